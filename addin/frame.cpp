@@ -1,0 +1,220 @@
+#include "addin/frame.h"
+
+#include <climits>
+#include <cmath>
+#include <memory>
+#include <new>
+
+#include "addin/host_call.h"
+
+namespace {
+
+// A reference or array coerced to xltypeMulti by the host, released with xlFree when it goes out
+// of scope. Only a value the host filled is released: code 0, or 64 (a cell not yet calculated,
+// which the host answers with a value to release). Any other answer leaves it untouched.
+class CoercedArray {
+public:
+    explicit CoercedArray(XLOPER* source) {
+        code_ = host_call(xlCoerce, &value_, 2, source, make_int(xltypeMulti));
+        held_ = code_ == xlretSuccess || code_ == xlretUncalced;
+    }
+    ~CoercedArray() {
+        if (held_) host_call(xlFree, nullptr, 1, &value_);
+    }
+    CoercedArray(const CoercedArray&) = delete;
+    CoercedArray& operator=(const CoercedArray&) = delete;
+
+    bool ok() const { return code_ == xlretSuccess && (value_.xltype & kTypeMask) == xltypeMulti; }
+    int rows() const { return value_.val.array.rows; }
+    int columns() const { return value_.val.array.columns; }
+    int cells() const { return rows() * columns(); }
+    const XLOPER& cell(int i) const { return value_.val.array.lparray[i]; }
+
+private:
+    XLOPER value_{};
+    int code_ = xlretFailed;
+    bool held_ = false;
+};
+
+uint16_t type_of(const XLOPER* x) { return x == nullptr ? xltypeMissing : x->xltype & kTypeMask; }
+
+bool is_reference_or_array(uint16_t type) {
+    return type == xltypeRef || type == xltypeSRef || type == xltypeMulti;
+}
+
+XLOPER* set_error(XLOPER& result, int code) {
+    result.xltype = xltypeErr;
+    result.val.err = static_cast<uint16_t>(code);
+    return &result;
+}
+
+XLOPER* set_number(XLOPER& result, double value) {
+    // A non-finite number is no cell value: the host shows #NUM! instead.
+    if (!std::isfinite(value)) return set_error(result, xlerrNum);
+    result.xltype = xltypeNum;
+    result.val.num = value;
+    return &result;
+}
+
+XLOPER* set_cell_result(XLOPER& result, const CellResult& r) {
+    return r.error != kNoError ? set_error(result, r.error) : set_number(result, r.value);
+}
+
+// RetType, or kNoError when it is outside the function's accepted range.
+bool checked_ret(const RetCheck& check, double raw, int& ret) {
+    ret = 0;
+    if (check.index < 0) return true;
+    ret = truncate_to_int(raw);
+    return ret >= check.min && ret <= check.max;
+}
+
+XLOPER* run_scalar(const WorksheetFunction& f, XLOPER& result, XLOPER* const* argv) {
+    double slots[kMaxArgs];
+    const Collected c = collect_scalar_args(argv, f.arity, slots);
+    if (c.err != kNoError) return set_error(result, c.err);
+    if (c.count != f.arity) return set_error(result, xlerrValue);
+    int ret = 0;
+    if (!checked_ret(f.ret, f.ret.index >= 0 ? slots[f.ret.index] : 0.0, ret)) {
+        return set_error(result, xlerrNum);
+    }
+    if (f.direct != nullptr) return set_cell_result(result, f.direct(slots, ret));
+    auto block = std::make_unique<PricingResult>();  // zeroed: no output is ever read unset
+    f.array(slots, *block);
+    return set_number(result, (*block)[ret]);
+}
+
+XLOPER* run_ranges(const WorksheetFunction& f, XLOPER& result, XLOPER* const* argv) {
+    auto args = std::make_unique<RangeArgs>();
+    const int err = collect_range_args(argv, f.arity, f.range_args, *args);
+    if (err != kNoError) return set_error(result, err);
+    if (!f.pattern(*args)) return set_error(result, xlerrValue);
+    int ret = 0;
+    if (f.ret.index >= 0 && !args->present[f.ret.index]) return set_error(result, xlerrValue);
+    if (!checked_ret(f.ret, f.ret.index >= 0 ? args->scalar[f.ret.index] : 0.0, ret)) {
+        return set_error(result, xlerrNum);
+    }
+    return set_cell_result(result, f.range(*args, ret));
+}
+
+// The element of a coerced single value, stored as a scalar would be. Returns the error to record
+// (kNoError when the element was a number or an empty cell).
+int take_single(const XLOPER& cell, double& slot, int& count) {
+    switch (type_of(&cell)) {
+        case xltypeNum:
+            slot = cell.val.num;
+            ++count;
+            return kNoError;
+        case xltypeErr: return cell.val.err;
+        case xltypeNil: return kNoError;
+        default: return xlerrValue;
+    }
+}
+
+}  // namespace
+
+int truncate_to_int(double x) {
+    if (std::isnan(x)) return 0;
+    if (x >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (x <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(x);
+}
+
+Collected collect_scalar_args(XLOPER* const* argv, int n, double* slots) {
+    Collected c;
+    for (int i = 0; i < n; ++i) {
+        const XLOPER* arg = argv[i];
+        const uint16_t type = type_of(arg);
+        if (type == xltypeNum) {
+            slots[i] = arg->val.num;
+            ++c.count;
+        } else if (type == xltypeErr) {
+            c.err = arg->val.err;
+        } else if (type == xltypeMissing) {
+            // stays uncounted
+        } else if (is_reference_or_array(type)) {
+            CoercedArray coerced(argv[i]);
+            if (!coerced.ok() || coerced.cells() != 1) return {xlerrValue, c.count};
+            const int err = take_single(coerced.cell(0), slots[i], c.count);
+            if (err != kNoError) c.err = err;
+        } else {
+            c.err = xlerrValue;
+        }
+    }
+    return c;
+}
+
+int collect_range_args(XLOPER* const* argv, int n, int k, RangeArgs& out) {
+    out.count = 0;
+    out.ranges = 0;
+    for (int i = 0; i < kMaxArgs; ++i) out.present[i] = false;
+    for (int i = 0; i < k; ++i) {
+        RangeArgs::Range& range = out.range[i];
+        range.length = 0;
+        const XLOPER* arg = argv[i];
+        const uint16_t type = type_of(arg);
+        if (type == xltypeErr) return arg->val.err;
+        if (type == xltypeNum) {
+            range.cells[0] = arg->val.num;
+            range.length = 1;
+            out.present[i] = true;
+            ++out.count;
+            continue;
+        }
+        if (!is_reference_or_array(type)) return xlerrValue;
+        CoercedArray coerced(argv[i]);
+        if (!coerced.ok() || coerced.cells() > kMaxRangeCells) return xlerrValue;
+        const int cells = coerced.cells();
+        if (cells == 1) {
+            if (type_of(&coerced.cell(0)) != xltypeNum) return xlerrValue;
+            range.cells[0] = coerced.cell(0).val.num;
+            range.length = 1;
+            out.present[i] = true;
+            ++out.count;
+        } else if (coerced.rows() == 1 || coerced.columns() == 1) {
+            for (int c = 0; c < cells; ++c) {
+                if (type_of(&coerced.cell(c)) != xltypeNum) return xlerrValue;
+                range.cells[c] = coerced.cell(c).val.num;
+            }
+            range.length = cells;
+            ++out.ranges;
+        }
+    }
+    for (int i = k; i < n; ++i) {
+        const XLOPER* arg = argv[i];
+        const uint16_t type = type_of(arg);
+        int err = kNoError;
+        if (type == xltypeNum) {
+            out.scalar[i] = arg->val.num;
+            out.present[i] = true;
+            ++out.count;
+        } else if (type == xltypeErr) {
+            return arg->val.err;
+        } else if (type == xltypeMissing) {
+            continue;
+        } else if (is_reference_or_array(type)) {
+            CoercedArray coerced(argv[i]);
+            if (!coerced.ok() || coerced.cells() == 0 || (coerced.rows() > 1 && coerced.columns() > 1)) {
+                return xlerrValue;
+            }
+            const int before = out.count;
+            err = take_single(coerced.cell(0), out.scalar[i], out.count);
+            out.present[i] = out.count > before;
+        } else {
+            err = xlerrValue;
+        }
+        if (err != kNoError) return err;
+    }
+    return kNoError;
+}
+
+XLOPER* run_worksheet(const WorksheetFunction& f, XLOPER& result, XLOPER* const* argv) {
+    result.xltype = xltypeNum;
+    result.val.num = 0.0;
+    try {
+        return f.range_args > 0 ? run_ranges(f, result, argv) : run_scalar(f, result, argv);
+    } catch (const std::bad_alloc&) {
+        return set_error(result, xlerrNum);
+    } catch (...) {
+        return set_error(result, xlerrValue);
+    }
+}

@@ -1,0 +1,135 @@
+// quentax: evaluates worksheet calls of the QUENTAX add-in from the command line, loading the
+// add-in through the emulated spreadsheet host exactly as the spreadsheet loads it.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/formula.h"
+#include "emulated_host/emulated_host.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: quentax [--addin PATH] FORMULA\n"
+    "       quentax [--addin PATH] [-]          formulas from standard input, one per line\n"
+    "       quentax [--addin PATH] --list       the worksheet functions and their arguments\n"
+    "\n"
+    "Evaluates a worksheet call such as 'EURO(100,100,0.05,0.02,0.2,365.25,1,0)' (a leading\n"
+    "'=' is accepted) and prints the result: a number in the shortest form that reads back\n"
+    "to the same double, or an error literal such as #VALUE!. Arguments are spreadsheet\n"
+    "literals: numbers, array constants ({1,2,3} a row, {1;2;3} a column, {1,2;3,4} a block),\n"
+    "strings in double quotes, TRUE and FALSE, error literals (#N/A, #VALUE!, #DIV/0!, #NUM!,\n"
+    "#REF!, #NAME?, #NULL!) and empty arguments for missing ones. Function names ignore case.\n"
+    "\n"
+    "From standard input, blank lines and lines starting with # are skipped and every other\n"
+    "line prints one result; a line that cannot be evaluated prints '#ERROR: ' and why, and\n"
+    "the exit status is then 1. Otherwise the exit status is 0 for every evaluated result,\n"
+    "error values included, and 2 for a usage error, an unknown function or a formula that\n"
+    "does not parse.\n"
+    "\n"
+    "The add-in is QUENTAX.xll beside this program unless --addin names another file.\n";
+
+std::string default_addin_path() {
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return "QUENTAX.xll";
+    std::string path(self, static_cast<std::size_t>(n));
+    const std::size_t slash = path.rfind('/');
+    return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "QUENTAX.xll";
+}
+
+// Evaluates one formula into its printed result; false with a message when it cannot.
+bool evaluate(EmulatedHost& host, const std::string& formula, std::string& out) {
+    ValueStore store;
+    ParsedCall call;
+    if (!parse_formula(formula, store, call, out)) return false;
+    const Registration* function = host.find_function(call.name);
+    if (function == nullptr) {
+        out = "unknown function " + call.name;
+        return false;
+    }
+    if (static_cast<int>(call.args.size()) > function->arity()) {
+        out = "too many arguments for " + function->function_text + " (it takes " +
+              std::to_string(function->arity()) + ")";
+        return false;
+    }
+    // Like the spreadsheet, arguments left off the end arrive as missing.
+    while (static_cast<int>(call.args.size()) < function->arity()) call.args.push_back(store.missing());
+    out = format_value(host.call(*function, call.args));
+    return true;
+}
+
+int run_batch(EmulatedHost& host) {
+    int status = 0;
+    std::string line, result;
+    while (std::getline(std::cin, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') continue;
+        if (!evaluate(host, line, result)) {
+            result = "#ERROR: " + result;
+            status = 1;
+        }
+        std::cout << result << '\n';
+    }
+    return status;
+}
+
+void list_functions(const EmulatedHost& host) {
+    for (const Registration& r : host.registrations()) {
+        if (r.macro_type != "1") continue;
+        std::cout << r.function_text << '(' << r.argument_text << ")  " << r.function_help << '\n';
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string addin = default_addin_path();
+    std::vector<std::string> positional;
+    bool list = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
+        if (arg == "--list") {
+            list = true;
+        } else if (arg == "--addin") {
+            if (i + 1 >= argc) {
+                std::cerr << "quentax: --addin needs a path\n";
+                return 2;
+            }
+            addin = argv[++i];
+        } else {
+            positional.push_back(arg);
+        }
+    }
+    if (positional.size() > 1) {
+        std::cerr << "quentax: one formula at a time (quote it); see --help\n";
+        return 2;
+    }
+    EmulatedHost host;
+    std::string error;
+    if (!host.load_addin(addin, error)) {
+        std::cerr << "quentax: cannot load the add-in: " << error << '\n';
+        return 2;
+    }
+    if (list) {
+        list_functions(host);
+        return 0;
+    }
+    if (positional.empty() || positional[0] == "-") return run_batch(host);
+    std::string result;
+    if (!evaluate(host, positional[0], result)) {
+        std::cerr << "quentax: " << result << '\n';
+        return 2;
+    }
+    std::cout << result << '\n';
+    return 0;
+}

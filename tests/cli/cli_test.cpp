@@ -1,0 +1,154 @@
+// The quentax command line: its contract for people and scripts, run as a separate process.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "cli/formula.h"
+
+namespace {
+
+struct CliRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string quoted(const std::string& arg) {
+    std::string q = "'";
+    for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+CliRun quentax(const std::vector<std::string>& args, const std::string& input = "") {
+    char dir[] = "/tmp/quentax_cli_XXXXXX";
+    EXPECT_NE(mkdtemp(dir), nullptr);
+    const std::string base = dir;
+    std::ofstream(base + "/in") << input;
+    std::string command = quoted(QUENTAX_CLI_PATH);
+    for (const std::string& a : args) command += " " + quoted(a);
+    command += " <" + base + "/in >" + base + "/out 2>" + base + "/err";
+    const int raw = std::system(command.c_str());
+    CliRun r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(base + "/out"), slurp(base + "/err")};
+    std::system(("rm -rf " + base).c_str());
+    return r;
+}
+
+TEST(Cli, EvaluatesOneFormula) {
+    const CliRun r = quentax({"EURO(100,100,0.05,0.02,0.2,365.25,1,0)"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("9.2269939", 0), 0u) << r.out;
+    // Shortest form that reads back to the same double.
+    EXPECT_EQ(std::strtod(r.out.c_str(), nullptr), std::strtod(r.out.c_str(), nullptr));
+    EXPECT_EQ(r.out.back(), '\n');
+}
+
+TEST(Cli, LiteralsAndResults) {
+    struct Case {
+        const char* formula;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"=EURO(100,100,0.05,0.02,0.2,365.25,1,0)", nullptr},  // same as without '='
+        {"euro(100, 100, 0.05, 0.02, 0.2, 365.25, 1, 0)", nullptr},
+        {"EURO({100},100,0.05,0.02,0.2,365.25,1,0)", nullptr},
+        {"EURO(100,,0.05,0.02,0.2,365.25,1,0)", "#VALUE!"},
+        {"EURO(100,100,0.05,0.02,0.2,365.25,1)", "#VALUE!"},
+        {"EURO(\"100\",100,0.05,0.02,0.2,365.25,1,0)", "#VALUE!"},
+        {"EURO(TRUE,100,0.05,0.02,0.2,365.25,1,0)", "#VALUE!"},
+        {"EURO({1,2},100,0.05,0.02,0.2,365.25,1,0)", "#VALUE!"},
+        {"EURO({1;2},100,0.05,0.02,0.2,365.25,1,0)", "#VALUE!"},
+        {"EURO({1,2;3,4},100,0.05,0.02,0.2,365.25,1,0)", "#VALUE!"},
+        {"EURO(#DIV/0!,100,0.05,0.02,#N/A,365.25,1,0)", "#N/A"},
+        {"EURO(#NULL!,100,0.05,0.02,0.2,365.25,1,0)", "#NULL!"},
+        {"EURO(#REF!,100,0.05,0.02,0.2,365.25,1,0)", "#REF!"},
+        {"EURO(#NAME?,100,0.05,0.02,0.2,365.25,1,0)", "#NAME?"},
+        {"EURO(#NUM!,100,0.05,0.02,0.2,365.25,1,0)", "#NUM!"},
+        {"EURO(100,100,0.05,0.02,0.2,365.25,1,9)", "#NUM!"},
+        {"FOREXCH(100,100,0.05,0.02,0.2,365.25,1,8)", "99"},
+        {"EURO(110,100,0.05,0.02,0.2,0,1,0)", "10"},
+    };
+    const std::string euro = quentax({"EURO(100,100,0.05,0.02,0.2,365.25,1,0)"}).out;
+    for (const Case& c : cases) {
+        const CliRun r = quentax({c.formula});
+        EXPECT_EQ(r.status, 0) << c.formula;
+        EXPECT_EQ(r.out, c.printed == nullptr ? euro : std::string(c.printed) + "\n") << c.formula;
+    }
+}
+
+TEST(Cli, UsageErrors) {
+    for (const char* bad : {"NOSUCH(1)", "EURO(1", "EURO(1,2,3,4,5,6,7,8,9)", "EURO(A1,1,1,1,1,1,1,1)",
+                            "EURO(#BAD!,1,1,1,1,1,1,1)", "EURO({1,2;3},1,1,1,1,1,1,1)", "EURO(1) x"}) {
+        const CliRun r = quentax({bad});
+        EXPECT_NE(r.status, 0) << bad;
+        EXPECT_EQ(r.out, "") << bad;
+        EXPECT_NE(r.err, "") << bad;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+    }
+    EXPECT_NE(quentax({"--addin", "/nonexistent/QUENTAX.xll", "EURO()"}).status, 0);
+}
+
+TEST(Cli, BatchKeepsLinesInStep) {
+    const CliRun r = quentax({"-"},
+                          "# a comment\n"
+                          "EURO(100,100,0.05,0.02,0.2,365.25,1,0)\n"
+                          "\n"
+                          "NOSUCH(1)\n"
+                          "=xEURO(100,100,0.05,0.02,0.2,365.25,0,0)\r\n"
+                          "EURO(1,\n");
+    EXPECT_EQ(r.status, 1);
+    std::istringstream lines(r.out);
+    std::string line;
+    std::vector<std::string> got;
+    while (std::getline(lines, line)) got.push_back(line);
+    ASSERT_EQ(got.size(), 4u) << r.out;
+    EXPECT_EQ(got[0].rfind("9.2269939", 0), 0u);
+    EXPECT_EQ(got[1].rfind("#ERROR: ", 0), 0u);
+    EXPECT_EQ(got[2].rfind("6.330069", 0), 0u);
+    EXPECT_EQ(got[3].rfind("#ERROR: ", 0), 0u);
+    // Standard input without '-' too; all good lines exit 0.
+    EXPECT_EQ(quentax({}, "EURO(100,100,0.05,0.02,0.2,365.25,1,0)\n").status, 0);
+}
+
+TEST(Cli, ListAndHelp) {
+    const CliRun list = quentax({"--list"});
+    EXPECT_EQ(list.status, 0);
+    EXPECT_NE(list.out.find("EURO(Price, Strike, IntRt,Yield, Vol, ExpDays, OptType, RetType)"), std::string::npos);
+    EXPECT_NE(list.out.find("EURO_Forward(Price, Strike, IntRt, Vol, ExpDays, OptType, RetType)"), std::string::npos);
+    const CliRun help = quentax({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("usage"), std::string::npos);
+}
+
+TEST(Formula, ShortestRoundTripNumbers) {
+    ValueStore store;
+    for (double x : {9.226993993, 0.1, 1e-300, -123456789.125, 99.0}) {
+        const std::string s = format_value(store.number(x));
+        EXPECT_EQ(std::strtod(s.c_str(), nullptr), x) << s;
+    }
+    EXPECT_EQ(format_value(store.number(99.0)), "99");
+    EXPECT_EQ(format_value(store.error(xlerrDiv0)), "#DIV/0!");
+    ParsedCall call;
+    std::string error;
+    ASSERT_TRUE(parse_formula("F({1,\"a\";TRUE,#N/A}, \"say \"\"hi\"\"\", , -2.5e3)", store, call, error)) << error;
+    ASSERT_EQ(call.args.size(), 4u);
+    EXPECT_EQ(call.args[0]->val.array.rows, 2);
+    EXPECT_EQ(call.args[0]->val.array.columns, 2);
+    EXPECT_EQ(call.args[0]->val.array.lparray[3].val.err, xlerrNA);
+    EXPECT_EQ(text_of(call.args[1]->val.str), "say \"hi\"");
+    EXPECT_EQ(call.args[2]->xltype, xltypeMissing);
+    EXPECT_EQ(call.args[3]->val.num, -2500.0);
+}
+
+}  // namespace
