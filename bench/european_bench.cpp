@@ -2,6 +2,7 @@
 // approximation, EURO through its export with host values, and a batch line of the command line.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -23,7 +24,13 @@ inline double textbook_n(double x) {
 void TextbookCall(benchmark::State& state) {
     double S = 100, K = 100, T = 1, r = 0.05, q = 0.02, v = 0.2;
     for (auto _ : state) {
+        // Every input opaque, so that nothing is folded at compile time.
         benchmark::DoNotOptimize(S);
+        benchmark::DoNotOptimize(K);
+        benchmark::DoNotOptimize(T);
+        benchmark::DoNotOptimize(r);
+        benchmark::DoNotOptimize(q);
+        benchmark::DoNotOptimize(v);
         const double st = v * std::sqrt(T);
         const double d1 = (std::log(S / K) + (r - q + v * v / 2) * T) / st;
         benchmark::DoNotOptimize(std::exp(-q * T) * S * textbook_n(d1) - std::exp(-r * T) * K * textbook_n(d1 - st));
@@ -32,10 +39,15 @@ void TextbookCall(benchmark::State& state) {
 BENCHMARK(TextbookCall);
 
 void EuroGreeks(benchmark::State& state) {
-    double S = 100;
+    double S = 100, K = 100, T = 1, r = 0.05, q = 0.02, v = 0.2;
     for (auto _ : state) {
         benchmark::DoNotOptimize(S);
-        benchmark::DoNotOptimize(euro_greeks(S, 100, 1, 0.05, 0.02, 0.2, 1, 0));
+        benchmark::DoNotOptimize(K);
+        benchmark::DoNotOptimize(T);
+        benchmark::DoNotOptimize(r);
+        benchmark::DoNotOptimize(q);
+        benchmark::DoNotOptimize(v);
+        benchmark::DoNotOptimize(euro_greeks(S, K, T, r, q, v, 1, 0));
     }
 }
 BENCHMARK(EuroGreeks);
@@ -55,22 +67,38 @@ void EuroThroughExport(benchmark::State& state) {
 }
 BENCHMARK(EuroThroughExport);
 
-// Per line of the batch command line: parsing, the call and printing included.
+// Per line of the batch command line, parsing and printing included: a run of many lines less
+// a run of one line (the start-up), divided by the extra lines.
 void CliBatchLine(benchmark::State& state) {
     const int lines = 20000;
-    const std::string input = "/tmp/quentax_bench_lines.txt";
-    if (FILE* f = std::fopen(input.c_str(), "w")) {
-        for (int i = 0; i < lines; ++i) std::fputs("EURO(100,100,0.05,0.02,0.2,365.25,1,0)\n", f);
-        std::fclose(f);
-    }
-    const std::string command = std::string(QUENTAX_CLI_PATH) + " - <" + input + " >/dev/null";
+    auto write = [](const std::string& path, int n) {
+        if (FILE* f = std::fopen(path.c_str(), "w")) {
+            for (int i = 0; i < n; ++i) std::fputs("EURO(100,100,0.05,0.02,0.2,365.25,1,0)\n", f);
+            std::fclose(f);
+        }
+    };
+    const std::string many = "/tmp/quentax_bench_many.txt", one = "/tmp/quentax_bench_one.txt";
+    write(many, lines);
+    write(one, 1);
+    auto seconds = [](const std::string& input) {
+        const std::string command = std::string(QUENTAX_CLI_PATH) + " - <" + input + " >/dev/null";
+        const auto start = std::chrono::steady_clock::now();
+        const int status = std::system(command.c_str());
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        return status == 0 ? took.count() : -1.0;
+    };
     for (auto _ : state) {
-        if (std::system(command.c_str()) != 0) state.SkipWithError("quentax failed");
+        const double big = seconds(many), small = seconds(one);
+        if (big < 0 || small < 0) {
+            state.SkipWithError("quentax failed");
+            break;
+        }
+        state.SetIterationTime((big - small) / (lines - 1));
     }
-    state.SetItemsProcessed(state.iterations() * lines);
-    std::remove(input.c_str());
+    std::remove(many.c_str());
+    std::remove(one.c_str());
 }
-BENCHMARK(CliBatchLine)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(CliBatchLine)->UseManualTime()->Iterations(10);
 
 }  // namespace
 

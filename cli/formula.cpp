@@ -1,6 +1,7 @@
 #include "cli/formula.h"
 
 #include <cctype>
+#include <cstdint>
 #include <charconv>
 #include <cstring>
 
@@ -16,19 +17,62 @@ constexpr ErrorName kErrorNames[] = {
     {"#NAME?", xlerrName}, {"#NUM!", xlerrNum},    {"#N/A", xlerrNA},
 };
 
+bool is_name_char(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '.';
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+
+// Clinger's fast path: a decimal with at most 15 significant digits and a power of ten up to
+// 22 is one exact integer times or divided by one exact power, so a single rounding gives the
+// correctly rounded double. Returns the characters read, or 0 to leave the number to from_chars.
+std::size_t fast_decimal(const char* first, const char* last, double& out) {
+    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char* p = first;
+    const bool negative = p < last && *p == '-';
+    if (negative) ++p;
+    uint64_t digits = 0;
+    int count = 0, scale = 0;
+    bool any = false;
+    for (; p < last && *p >= '0' && *p <= '9'; ++p, any = true) {
+        if (digits == 0 && *p == '0') continue;
+        digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+        ++count;
+    }
+    if (p < last && *p == '.') {
+        for (++p; p < last && *p >= '0' && *p <= '9'; ++p, any = true) {
+            if (digits == 0 && *p == '0') {
+                --scale;
+                continue;
+            }
+            digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+            ++count;
+            --scale;
+            if (count > 15) return 0;
+        }
+    }
+    if (!any || count > 15 || (p < last && (*p == 'e' || *p == 'E'))) return 0;
+    if (scale < -22) return 0;
+    const double magnitude = static_cast<double>(digits);
+    out = scale < 0 ? magnitude / kPow10[-scale] : magnitude;
+    if (negative) out = -out;
+    return static_cast<std::size_t>(p - first);
+}
+
 class Parser {
 public:
     Parser(const std::string& text, ValueStore& store) : text_(text), store_(store) {}
 
     bool parse(ParsedCall& call, std::string& error) {
+        call.args.clear();
         skip_blanks();
         if (peek() == '=') ++pos_;
         skip_blanks();
         const std::size_t start = pos_;
-        while (pos_ < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[pos_])) ||
-                                       text_[pos_] == '_' || text_[pos_] == '.')) {
-            ++pos_;
-        }
+        while (pos_ < text_.size() && is_name_char(text_[pos_])) ++pos_;
         call.name = text_.substr(start, pos_ - start);
         if (call.name.empty()) return fail("expected a function name", error);
         skip_blanks();
@@ -63,7 +107,7 @@ private:
     char peek() const { return pos_ < text_.size() ? text_[pos_] : '\0'; }
 
     void skip_blanks() {
-        while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+        while (pos_ < text_.size() && is_blank(text_[pos_])) ++pos_;
     }
 
     bool fail(const std::string& what, std::string& error) {
@@ -100,6 +144,12 @@ private:
         double parsed = 0;
         const char* first = text_.data() + p;
         const char* last = text_.data() + text_.size();
+        if (const std::size_t n = fast_decimal(first, last, parsed)) {
+            value.xltype = xltypeNum;
+            value.val.num = parsed;
+            pos_ = p + n;
+            return true;
+        }
         const auto [end, ec] = std::from_chars(first, last, parsed, std::chars_format::general);
         if (ec != std::errc() || end == first) return fail("expected a value", error);
         value.xltype = xltypeNum;

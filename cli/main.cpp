@@ -43,9 +43,9 @@ std::string default_addin_path() {
 }
 
 // Evaluates one formula into its printed result; false with a message when it cannot.
-bool evaluate(EmulatedHost& host, const std::string& formula, std::string& out) {
-    ValueStore store;
-    ParsedCall call;
+bool evaluate(EmulatedHost& host, ValueStore& store, const std::string& formula, std::string& out) {
+    store.clear();
+    static ParsedCall call;  // reused, so that a batch does not reallocate its argument list
     if (!parse_formula(formula, store, call, out)) return false;
     const Registration* function = host.find_function(call.name);
     if (function == nullptr) {
@@ -64,13 +64,17 @@ bool evaluate(EmulatedHost& host, const std::string& formula, std::string& out) 
 }
 
 int run_batch(EmulatedHost& host) {
+    // Batch input can be long: stream without stdio synchronisation.
+    std::ios::sync_with_stdio(false);
+    std::cin.tie(nullptr);
     int status = 0;
     std::string line, result;
+    ValueStore store;
     while (std::getline(std::cin, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const std::size_t first = line.find_first_not_of(" \t");
         if (first == std::string::npos || line[first] == '#') continue;
-        if (!evaluate(host, line, result)) {
+        if (!evaluate(host, store, line, result)) {
             result = "#ERROR: " + result;
             status = 1;
         }
@@ -126,7 +130,8 @@ int main(int argc, char** argv) {
     }
     if (positional.empty() || positional[0] == "-") return run_batch(host);
     std::string result;
-    if (!evaluate(host, positional[0], result)) {
+    ValueStore store;
+    if (!evaluate(host, store, positional[0], result)) {
         std::cerr << "quentax: " << result << '\n';
         return 2;
     }

@@ -32,15 +32,9 @@ constexpr std::array<Caller, sizeof...(N)> callers(std::index_sequence<N...>) {
 
 constexpr auto kCallers = callers(std::make_index_sequence<kMaxArity + 1>());
 
-bool same_name(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
 }
 
 std::string string_arg(const XLOPER* x) {
@@ -80,6 +74,7 @@ void EmulatedHost::unload_addin() {
     addin_ = nullptr;
     addin_path_.clear();
     registrations_.clear();
+    functions_by_name_.clear();
 }
 
 void* EmulatedHost::addin_symbol(const std::string& name) const {
@@ -87,20 +82,17 @@ void* EmulatedHost::addin_symbol(const std::string& name) const {
 }
 
 const Registration* EmulatedHost::find_function(const std::string& name) const {
-    for (const Registration& r : registrations_) {
-        if (r.macro_type == "1" && same_name(r.function_text, name)) return &r;
-    }
-    return nullptr;
+    const auto it = functions_by_name_.find(lower(name));
+    return it == functions_by_name_.end() ? nullptr : &registrations_[it->second];
 }
 
 XLOPER* EmulatedHost::call(const Registration& function, const std::vector<XLOPER*>& args) {
-    void* entry = addin_symbol(function.procedure);
     const int arity = function.arity();
-    if (entry == nullptr || arity < 0 || arity > kMaxArity ||
+    if (function.entry == nullptr || arity < 0 || arity > kMaxArity ||
         static_cast<int>(args.size()) != arity) {
         return nullptr;
     }
-    return kCallers[arity](entry, args.data());
+    return kCallers[arity](function.entry, args.data());
 }
 
 int EmulatedHost::dispatch(int function, XLOPER* result, int count, XLOPER** args) {
@@ -273,7 +265,8 @@ int EmulatedHost::register_function(XLOPER* result, int count, XLOPER** args) {
         }
     }
     // Like the real host, refuse a procedure the add-in does not export.
-    const bool exported = addin_symbol(r.procedure) != nullptr;
+    r.entry = addin_symbol(r.procedure);
+    const bool exported = r.entry != nullptr;
     if (result != nullptr) {
         if (exported) {
             result->xltype = xltypeNum;
@@ -283,7 +276,19 @@ int EmulatedHost::register_function(XLOPER* result, int count, XLOPER** args) {
             result->val.err = xlerrValue;
         }
     }
-    if (exported) registrations_.push_back(std::move(r));
+    if (exported) {
+        // Registering a procedure again replaces what the host knew of it.
+        std::size_t slot = registrations_.size();
+        for (std::size_t i = 0; i < registrations_.size(); ++i) {
+            if (registrations_[i].procedure == r.procedure) slot = i;
+        }
+        if (r.macro_type == "1") functions_by_name_[lower(r.function_text)] = slot;
+        if (slot == registrations_.size()) {
+            registrations_.push_back(std::move(r));
+        } else {
+            registrations_[slot] = std::move(r);
+        }
+    }
     return xlretSuccess;
 }
 

@@ -34,6 +34,7 @@ struct Registration {
     std::string procedure, type_text, function_text, argument_text, macro_type, category,
         shortcut, help_topic, function_help;
     std::vector<std::string> argument_help;
+    void* entry = nullptr;  // the export behind the procedure name
     int arity() const { return static_cast<int>(type_text.size()) - 1; }
 };
 
@@ -88,6 +89,7 @@ private:
 
     std::map<std::pair<int, int>, Cell> cells_;
     std::vector<Registration> registrations_;
+    std::map<std::string, std::size_t> functions_by_name_;  // lower-case function text
     std::set<const void*> handed_out_;
     int bad_frees_ = 0;
     int forced_coerce_answer_ = 0;

@@ -27,6 +27,13 @@ std::string text_of(const char* counted_string) {
     return std::string(counted_string + 1, static_cast<unsigned char>(counted_string[0]));
 }
 
+void ValueStore::clear() {
+    values_.clear();
+    strings_.clear();
+    arrays_.clear();
+    mrefs_.clear();
+}
+
 XLOPER* ValueStore::add(const XLOPER& value) {
     values_.push_back(value);
     return &values_.back();

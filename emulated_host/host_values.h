@@ -26,6 +26,8 @@ public:
     // rectangle on the current sheet (xltypeSRef) or on a named sheet (xltypeRef).
     XLOPER* sref(int row, int column, int rows = 1, int columns = 1);
     XLOPER* ref(int row, int column, int rows = 1, int columns = 1);
+    // Forgets every value made so far (their pointers become invalid).
+    void clear();
     // A copy of value (whatever it points at must outlive the store).
     XLOPER* add(const XLOPER& value);
 

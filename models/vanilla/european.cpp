@@ -34,54 +34,57 @@ Terms terms(double S, double K, double T, double r, double q, double sigma) {
     return m;
 }
 
-// Value and every closed-form sensitivity; no floors, no expiry branch.
-struct EuroOutputs {
-    double value, delta, gamma, vega, theta, rho, delta_vol, delta_decay;
+// N(d1), N(d2) for a call; N(-d1), N(-d2) for a put, with -d1 computed directly.
+struct Probabilities {
+    double n1, n2;
 };
 
-EuroOutputs euro_outputs(double S, double K, double T, double r, double q, double sigma,
-                         bool call) {
+Probabilities probabilities(const Terms& m, bool call) {
+    if (call) return {norm_cdf(m.d1), norm_cdf(m.d2)};
+    const double x = -m.d1;
+    return {norm_cdf(x), norm_cdf(m.s_t + x)};
+}
+
+double value_of(const Terms& m, double S, double K, bool call, const Probabilities& p) {
+    return call ? m.disc_q * S * p.n1 - m.disc_r * K * p.n2 : m.disc_r * K * p.n2 - m.disc_q * S * p.n1;
+}
+
+// One closed-form output (selectors 0..8); no floors, no expiry branch. Only what the selector
+// needs is computed: the price alone costs two normal probabilities and no density.
+double euro_output(double S, double K, double T, double r, double q, double sigma, bool call,
+                   int selector) {
     const Terms m = terms(S, K, T, r, q, sigma);
-    const double pd1 = phi(m.d1);
-    EuroOutputs o;
-    // For a call n1, n2 are N(d1), N(d2); for a put N(-d1), N(-d2), with -d1 computed directly.
-    double n1, n2;
-    if (call) {
-        n1 = norm_cdf(m.d1);
-        n2 = norm_cdf(m.d2);
-        o.value = m.disc_q * S * n1 - m.disc_r * K * n2;
-    } else {
-        const double x = (std::log(S / K) + m.w * T) / (-m.s_t);
-        n1 = norm_cdf(x);
-        n2 = norm_cdf(m.s_t + x);
-        o.value = m.disc_r * K * n2 - m.disc_q * S * n1;
-    }
     const double sign = call ? 1.0 : -1.0;
-    const double decay = m.disc_q * S * pd1 * sigma / (2 * m.sqrt_t);
-    const double delta_drift = pd1 * (m.w - std::log(S / K) / T) / (2 * m.s_t);
-    o.delta = sign * m.disc_q * n1;
-    o.gamma = m.disc_q * pd1 / (S * m.s_t);
-    o.vega = m.sqrt_t * S * m.disc_q * pd1;
-    o.theta = call ? -decay + q * S * m.disc_q * n1 - r * K * m.disc_r * n2
-                   : r * K * m.disc_r * n2 - decay - q * S * m.disc_q * n1;
-    o.rho = sign * K * T * m.disc_r * n2;
-    o.delta_vol = (m.sqrt_t - m.d1 / sigma) * m.disc_q * pd1;
-    o.delta_decay = -m.disc_q * (delta_drift - sign * q * n1);
-    return o;
+    switch (selector) {
+        case kEuroValue: return value_of(m, S, K, call, probabilities(m, call));
+        case kEuroMinusTValue: return -T * value_of(m, S, K, call, probabilities(m, call));
+        case kEuroDelta: return sign * m.disc_q * probabilities(m, call).n1;
+        case kEuroRho: return sign * K * T * m.disc_r * probabilities(m, call).n2;
+        case kEuroGamma: return m.disc_q * phi(m.d1) / (S * m.s_t);
+        case kEuroVega: return m.sqrt_t * S * m.disc_q * phi(m.d1);
+        case kEuroDeltaVol: return (m.sqrt_t - m.d1 / sigma) * m.disc_q * phi(m.d1);
+        case kEuroTheta: {
+            const Probabilities p = probabilities(m, call);
+            const double decay = m.disc_q * S * phi(m.d1) * sigma / (2 * m.sqrt_t);
+            return call ? -decay + q * S * m.disc_q * p.n1 - r * K * m.disc_r * p.n2
+                        : r * K * m.disc_r * p.n2 - decay - q * S * m.disc_q * p.n1;
+        }
+        case kEuroDeltaDecay: {
+            const double drift = phi(m.d1) * (m.w - std::log(S / K) / T) / (2 * m.s_t);
+            return -m.disc_q * (drift - sign * q * probabilities(m, call).n1);
+        }
+        default: return kEuroUnknownSelector;
+    }
 }
 
 double greeks_into(double S, double K, double days, double r, double q, double sigma, bool call,
                    double* out) {
     const double T = days / kDaysPerYear;
-    const EuroOutputs o = euro_outputs(S, K, T, r, q, sigma, call);
-    out[0] = o.delta;
-    out[1] = o.gamma;
-    out[2] = o.vega;
-    out[3] = o.rho;
-    out[4] = o.theta;
-    out[5] = -T * o.value;
-    out[6] = o.delta_vol;
-    return o.value;
+    // The order the callers read: delta, gamma, vega, rho, theta, -T*value, change of delta.
+    constexpr int kOrder[7] = {kEuroDelta, kEuroGamma, kEuroVega, kEuroRho,
+                               kEuroTheta, kEuroMinusTValue, kEuroDeltaVol};
+    for (int i = 0; i < 7; ++i) out[i] = euro_output(S, K, T, r, q, sigma, call, kOrder[i]);
+    return euro_output(S, K, T, r, q, sigma, call, kEuroValue);
 }
 
 template <class Price, class Rising>
@@ -114,19 +117,7 @@ double euro_greeks(double S, double K, double T, double r, double q, double sigm
         return diff > 0 ? diff : 0.0;
     }
     if (sigma <= 0) sigma = kSigmaFloor;
-    if (selector < kEuroValue || selector > kEuroDeltaDecay) return kEuroUnknownSelector;
-    const EuroOutputs o = euro_outputs(S, K, T, r, q, sigma, call != 0);
-    switch (selector) {
-        case kEuroValue: return o.value;
-        case kEuroDelta: return o.delta;
-        case kEuroGamma: return o.gamma;
-        case kEuroVega: return o.vega;
-        case kEuroMinusTValue: return -T * o.value;
-        case kEuroTheta: return o.theta;
-        case kEuroRho: return o.rho;
-        case kEuroDeltaVol: return o.delta_vol;
-        default: return o.delta_decay;
-    }
+    return euro_output(S, K, T, r, q, sigma, call != 0, selector);
 }
 
 double bs_call(double S, double K, double T, double r, double q, double sigma) {

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -129,6 +132,32 @@ TEST(Cli, ListAndHelp) {
     const CliRun help = quentax({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("usage"), std::string::npos);
+}
+
+// Whatever quentax prints reads back to the same double through its own parser.
+TEST(Formula, NumbersReadBackExactly) {
+    ValueStore store;
+    uint64_t state = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        double x;
+        const uint64_t bits = state >> 1;
+        std::memcpy(&x, &bits, sizeof x);
+        if (!std::isfinite(x)) continue;
+        for (double v : {x, static_cast<double>(state % 100000) / 1000.0, 1.0 / (1 + state % 977)}) {
+            const std::string text = format_value(store.number(v));
+            ParsedCall call;
+            std::string error;
+            ASSERT_TRUE(parse_formula("F(" + text + ")", store, call, error)) << text << error;
+            EXPECT_EQ(call.args[0]->val.num, v) << text;
+        }
+    }
+    for (const char* text : {"0.1", "-0.5", "123456789012345", "0.000000000000000000001", "1234567890123456789", "1e-5", "+3"}) {
+        ParsedCall call;
+        std::string error;
+        ASSERT_TRUE(parse_formula(std::string("F(") + text + ")", store, call, error)) << text;
+        EXPECT_EQ(call.args[0]->val.num, std::strtod(text, nullptr)) << text;
+    }
 }
 
 TEST(Formula, ShortestRoundTripNumbers) {
