@@ -101,5 +101,3 @@ void CliBatchLine(benchmark::State& state) {
 BENCHMARK(CliBatchLine)->UseManualTime()->Iterations(10);
 
 }  // namespace
-
-BENCHMARK_MAIN();
