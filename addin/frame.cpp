@@ -2,8 +2,8 @@
 
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <memory>
-#include <new>
 
 #include "addin/host_call.h"
 
@@ -78,7 +78,9 @@ XLOPER* run_scalar(const WorksheetFunction& f, XLOPER& result, XLOPER* const* ar
         return set_error(result, xlerrNum);
     }
     if (f.direct != nullptr) return set_cell_result(result, f.direct(slots, ret));
-    auto block = std::make_unique<PricingResult>();  // zeroed: no output is ever read unset
+    // Every element starts as NaN, so an output the model did not write shows as #NUM!.
+    auto block = std::make_unique<PricingResult>();
+    for (double& v : block->v) v = std::numeric_limits<double>::quiet_NaN();
     f.array(slots, *block);
     return set_number(result, (*block)[ret]);
 }
@@ -212,9 +214,8 @@ XLOPER* run_worksheet(const WorksheetFunction& f, XLOPER& result, XLOPER* const*
     result.val.num = 0.0;
     try {
         return f.range_args > 0 ? run_ranges(f, result, argv) : run_scalar(f, result, argv);
-    } catch (const std::bad_alloc&) {
-        return set_error(result, xlerrNum);
     } catch (...) {
-        return set_error(result, xlerrValue);
+        // A computation that could not finish (memory, a failed lattice) is no number.
+        return set_error(result, xlerrNum);
     }
 }

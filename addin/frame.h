@@ -105,7 +105,9 @@ Collected collect_scalar_args(XLOPER* const* argv, int n, double* slots);
 // error met, or kNoError.
 int collect_range_args(XLOPER* const* argv, int n, int k, RangeArgs& out);
 
-// The whole call: collect, check, price, and fill result. Never throws.
+// The whole call: collect, check, price, and fill result. Never throws: an exception from a
+// model (an allocation that failed, a computation that could not finish) shows as #NUM!, and so
+// does a non-finite number or a PricingResult element the model did not write.
 XLOPER* run_worksheet(const WorksheetFunction& f, XLOPER& result, XLOPER* const* argv);
 
 // Parameter and argument lists of an export with N host value arguments.
