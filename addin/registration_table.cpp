@@ -75,6 +75,43 @@ RegistrationRow registration_table[kRegistrationRows] = {
 
 namespace {
 
+char help_procedure[] = " QUENTAX_Help";
+char help_function[] = " QUENTAX_Help";
+char exit_procedure[] = " QUENTAX_Exit";
+char exit_function[] = " QUENTAX_Exit";
+char command_type_text[] = " A";  // no arguments, returns a boolean
+char macro_type_command[] = " 2";
+char command_arguments[] = " ";
+char help_shortcut[] = " m";
+char exit_shortcut[] = " n";
+
+char menu_name[] = " QUENT&AX";
+char menu_description[] = " The QUENTAX.XLL Add-In";
+char help_item[] = " QUENTAX &Help";
+char help_status[] = " QUENTAX Help";
+char exit_item[] = " QUENTAX E&xit";
+char exit_status[] = " Close the QUENTAX.XLL";
+char empty_menu_text[] = " ";
+
+}  // namespace
+
+char* command_table[kCommandRows][kCommandFields] = {
+    {help_procedure, command_type_text, help_function, command_arguments, macro_type_command,
+     category, help_shortcut},
+    {exit_procedure, command_type_text, exit_function, command_arguments, macro_type_command,
+     category, exit_shortcut},
+};
+
+char* menu_table[kMenuRows][kMenuColumns] = {
+    {menu_name, empty_menu_text, empty_menu_text, menu_description, empty_menu_text},
+    {help_item, help_function, empty_menu_text, help_status, empty_menu_text},
+    {exit_item, exit_function, empty_menu_text, exit_status, empty_menu_text},
+};
+
+char addin_long_name[] = " QUENTAX";
+
+namespace {
+
 void fill_length(char* counted) { counted[0] = static_cast<char>(std::strlen(counted + 1) & 0xFF); }
 
 }  // namespace
@@ -83,6 +120,13 @@ void fill_table_lengths() {
     for (RegistrationRow& row : registration_table) {
         for (char* text : row.text) fill_length(text);
     }
+    for (auto& row : command_table) {
+        for (char* text : row) fill_length(text);
+    }
+    for (auto& row : menu_table) {
+        for (char* text : row) fill_length(text);
+    }
+    fill_length(addin_long_name);
 }
 
 int argument_count(const char* argument_text) { return names_in(argument_text); }

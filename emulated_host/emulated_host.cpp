@@ -2,9 +2,11 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -49,7 +51,40 @@ extern "C" QX_EXPORT int QX_CALL Excel4v(int function, XLOPER* result, int count
     return g_active_host->dispatch(function, result, count, opers);
 }
 
-EmulatedHost::EmulatedHost() { g_active_host = this; }
+// The system services the add-in asks for by name: the help viewer and the module path.
+extern "C" QX_EXPORT int WinHelpA(void*, const char* file, unsigned command, unsigned long) {
+    if (g_active_host != nullptr) g_active_host->record_help(file == nullptr ? "" : file, command);
+    return 1;
+}
+
+namespace {
+
+std::string file_part(const std::string& path) {
+    const std::size_t separator = path.find_last_of("\\/");
+    return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+}  // namespace
+
+extern "C" QX_EXPORT void* GetModuleHandleA(const char* name) {
+    if (g_active_host == nullptr || name == nullptr) return nullptr;
+    const std::string& path = g_active_host->module_path();
+    return !path.empty() && lower(file_part(path)) == lower(name) ? g_active_host : nullptr;
+}
+
+extern "C" QX_EXPORT unsigned GetModuleFileNameA(void* module, char* buffer, unsigned size) {
+    if (g_active_host == nullptr || module != g_active_host || size == 0) return 0;
+    const std::string& path = g_active_host->module_path();
+    const std::size_t n = std::min<std::size_t>(path.size(), size - 1);
+    std::memcpy(buffer, path.data(), n);
+    buffer[n] = '\0';
+    return n < path.size() ? size : static_cast<unsigned>(n);
+}
+
+EmulatedHost::EmulatedHost() {
+    g_active_host = this;
+    for (const char* name : {"&File", "&Edit", "&Help"}) bars_[10].push_back({name, {}});
+}
 
 EmulatedHost::~EmulatedHost() {
     unload_addin();
@@ -65,6 +100,7 @@ bool EmulatedHost::load_addin(const std::string& path, std::string& error) {
         return false;
     }
     addin_path_ = path;
+    module_path_ = path;
     if (auto open = reinterpret_cast<int(QX_CALL*)()>(addin_symbol("xlAutoOpen"))) open();
     return true;
 }
@@ -75,6 +111,7 @@ void EmulatedHost::unload_addin() {
     addin_path_.clear();
     registrations_.clear();
     functions_by_name_.clear();
+    defined_names_.clear();
 }
 
 void* EmulatedHost::addin_symbol(const std::string& name) const {
@@ -96,13 +133,240 @@ XLOPER* EmulatedHost::call(const Registration& function, const std::vector<XLOPE
 }
 
 int EmulatedHost::dispatch(int function, XLOPER* result, int count, XLOPER** args) {
+    if (count < 0 || count > 30 || (count > 0 && args == nullptr)) return xlretInvCount;
+    log_call(function, count, args);
     switch (function) {
         case xlCoerce: return coerce(result, count, args);
         case xlFree: return free_values(count, args);
         case xlfRegister: return register_function(result, count, args);
         case xlGetName: return get_name(result);
+        case xlfRegisterId: return register_id(result, count, args);
+        case xlfUnregister: return unregister(count, args);
+        case xlfSetName: return set_name(count, args);
+        case xlfGetBar: return get_bar(result, count, args);
+        case xlfAddMenu: return add_menu(result, count, args);
+        case xlfDeleteMenu: return delete_menu(result, count, args);
+        case xlcAlert: return show_alert(count, args);
         default: return xlretInvXlfn;
     }
+}
+
+void EmulatedHost::log_call(int function, int count, XLOPER** args) {
+    HostCall call{function, {}};
+    for (int i = 0; i < count; ++i) {
+        const XLOPER* x = args[i];
+        if (x == nullptr) {
+            ++null_arguments_;
+            call.args.push_back("null");
+            continue;
+        }
+        switch (x->xltype & kTypeMask) {
+            case xltypeNum: {
+                char text[32];
+                std::snprintf(text, sizeof text, "%.17g", x->val.num);
+                call.args.push_back(text);
+                break;
+            }
+            case xltypeStr: call.args.push_back("\"" + text_of(x->val.str) + "\""); break;
+            case xltypeInt: call.args.push_back("int:" + std::to_string(x->val.w)); break;
+            case xltypeBool: call.args.push_back(x->val.xbool ? "TRUE" : "FALSE"); break;
+            case xltypeErr: call.args.push_back("#" + std::to_string(x->val.err)); break;
+            case xltypeMulti:
+                call.args.push_back("{" + std::to_string(x->val.array.rows) + " x " +
+                                    std::to_string(x->val.array.columns) + "}");
+                break;
+            case xltypeMissing: call.args.push_back("missing"); break;
+            case xltypeNil: call.args.push_back("nil"); break;
+            default: call.args.push_back("ref"); break;
+        }
+    }
+    call_log_.push_back(std::move(call));
+}
+
+int EmulatedHost::run_entry(const std::string& name) {
+    auto entry = reinterpret_cast<int(QX_CALL*)()>(addin_symbol(name));
+    return entry == nullptr ? -1 : entry();
+}
+
+XLOPER* EmulatedHost::run_entry(const std::string& name, XLOPER* argument) {
+    auto entry = reinterpret_cast<XLOPER*(QX_CALL*)(XLOPER*)>(addin_symbol(name));
+    return entry == nullptr ? nullptr : entry(argument);
+}
+
+int EmulatedHost::register_id(XLOPER* result, int count, XLOPER** args) {
+    if (count < 2 || result == nullptr) return xlretInvCount;
+    const std::string procedure = string_arg(args[1]);
+    for (const Registration& r : registrations_) {
+        if (lower(r.procedure) == lower(procedure)) {
+            result->xltype = xltypeNum;
+            result->val.num = r.id;
+            return xlretSuccess;
+        }
+    }
+    // The real host registers a procedure it does not know yet, if the add-in exports it.
+    Registration r;
+    r.procedure = procedure;
+    r.type_text = count > 2 ? string_arg(args[2]) : "";
+    r.entry = addin_symbol(procedure);
+    if (r.entry == nullptr) {
+        result->xltype = xltypeErr;
+        result->val.err = xlerrValue;
+        return xlretSuccess;
+    }
+    r.id = next_id_++;
+    result->xltype = xltypeNum;
+    result->val.num = r.id;
+    registrations_.push_back(std::move(r));
+    return xlretSuccess;
+}
+
+int EmulatedHost::unregister(int count, XLOPER** args) {
+    if (count < 1 || args[0] == nullptr || (args[0]->xltype & kTypeMask) != xltypeNum) {
+        return xlretSuccess;  // nothing registered under that id
+    }
+    const double id = args[0]->val.num;
+    for (std::size_t i = 0; i < registrations_.size(); ++i) {
+        if (registrations_[i].id != id) continue;
+        registrations_.erase(registrations_.begin() + static_cast<std::ptrdiff_t>(i));
+        functions_by_name_.clear();
+        for (std::size_t j = 0; j < registrations_.size(); ++j) {
+            if (registrations_[j].macro_type == "1") {
+                functions_by_name_[lower(registrations_[j].function_text)] = j;
+            }
+        }
+        break;
+    }
+    return xlretSuccess;
+}
+
+int EmulatedHost::set_name(int count, XLOPER** args) {
+    // With the name alone, the host deletes it.
+    if (count == 1) defined_names_.erase(string_arg(args[0]));
+    return xlretSuccess;
+}
+
+namespace {
+
+// Menu names match as the host matches them: ignoring case and the '&' of an accelerator key.
+std::string menu_key(const std::string& name) {
+    std::string key;
+    for (char c : name) {
+        if (c != '&') key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return key;
+}
+
+int number_arg(const XLOPER* x) {
+    if (x == nullptr) return -1;
+    switch (x->xltype & kTypeMask) {
+        case xltypeNum: return static_cast<int>(x->val.num);
+        case xltypeInt: return x->val.w;
+        default: return -1;
+    }
+}
+
+void set_error(XLOPER* result, uint16_t code) {
+    if (result == nullptr) return;
+    result->xltype = xltypeErr;
+    result->val.err = code;
+}
+
+void set_number(XLOPER* result, double value) {
+    if (result == nullptr) return;
+    result->xltype = xltypeNum;
+    result->val.num = value;
+}
+
+}  // namespace
+
+std::vector<EmulatedHost::Menu>::iterator EmulatedHost::find_menu(int bar, const std::string& name) {
+    std::vector<Menu>& menus = bars_[bar];
+    for (auto it = menus.begin(); it != menus.end(); ++it) {
+        if (menu_key(it->name) == menu_key(name)) return it;
+    }
+    return menus.end();
+}
+
+std::vector<std::string> EmulatedHost::menus(int bar) const {
+    std::vector<std::string> names;
+    const auto it = bars_.find(bar);
+    if (it != bars_.end()) {
+        for (const Menu& m : it->second) names.push_back(m.name);
+    }
+    return names;
+}
+
+std::vector<std::vector<std::string>> EmulatedHost::menu_items(int bar, const std::string& menu) const {
+    const auto it = bars_.find(bar);
+    if (it == bars_.end()) return {};
+    for (const Menu& m : it->second) {
+        if (menu_key(m.name) == menu_key(menu)) return m.items;
+    }
+    return {};
+}
+
+void EmulatedHost::remove_menu(int bar, const std::string& menu) {
+    const auto it = find_menu(bar, menu);
+    if (it != bars_[bar].end()) bars_[bar].erase(it);
+}
+
+int EmulatedHost::get_bar(XLOPER* result, int count, XLOPER** args) {
+    if (count < 2) return xlretInvCount;
+    const int bar = number_arg(args[0]);
+    const auto it = find_menu(bar, string_arg(args[1]));
+    if (it == bars_[bar].end()) {
+        set_error(result, xlerrNA);
+    } else {
+        set_number(result, static_cast<double>(it - bars_[bar].begin() + 1));
+    }
+    return xlretSuccess;
+}
+
+int EmulatedHost::add_menu(XLOPER* result, int count, XLOPER** args) {
+    if (count < 2 || args[1] == nullptr || (args[1]->xltype & kTypeMask) != xltypeMulti) {
+        set_error(result, xlerrValue);
+        return xlretSuccess;
+    }
+    const int bar = number_arg(args[0]);
+    const XLOPER& description = *args[1];
+    const int rows = description.val.array.rows, columns = description.val.array.columns;
+    Menu menu;
+    for (int r = 0; r < rows; ++r) {
+        std::vector<std::string> row;
+        for (int c = 0; c < columns; ++c) row.push_back(string_arg(&description.val.array.lparray[r * columns + c]));
+        if (r == 0) {
+            menu.name = row.empty() ? "" : row[0];
+        } else {
+            menu.items.push_back(std::move(row));
+        }
+    }
+    std::vector<Menu>& menus = bars_[bar];
+    auto position = count > 2 ? find_menu(bar, string_arg(args[2])) : menus.end();
+    position = menus.insert(position, std::move(menu));
+    set_number(result, static_cast<double>(position - menus.begin() + 1));
+    return xlretSuccess;
+}
+
+int EmulatedHost::delete_menu(XLOPER* result, int count, XLOPER** args) {
+    if (count < 2) return xlretInvCount;
+    const int bar = number_arg(args[0]);
+    const auto it = find_menu(bar, string_arg(args[1]));
+    if (it == bars_[bar].end()) {
+        set_error(result, xlerrNA);
+    } else {
+        bars_[bar].erase(it);
+        if (result != nullptr) {
+            result->xltype = xltypeBool;
+            result->val.xbool = 1;
+        }
+    }
+    return xlretSuccess;
+}
+
+int EmulatedHost::show_alert(int count, XLOPER** args) {
+    if (count < 1) return xlretInvCount;
+    alerts_.emplace_back(string_arg(args[0]), count > 1 ? number_arg(args[1]) : 2);
+    return xlretSuccess;
 }
 
 char* EmulatedHost::new_string(const std::string& text) {
@@ -267,10 +531,14 @@ int EmulatedHost::register_function(XLOPER* result, int count, XLOPER** args) {
     // Like the real host, refuse a procedure the add-in does not export.
     r.entry = addin_symbol(r.procedure);
     const bool exported = r.entry != nullptr;
+    if (exported) {
+        r.id = next_id_++;
+        defined_names_.insert(r.function_text);
+    }
     if (result != nullptr) {
         if (exported) {
             result->xltype = xltypeNum;
-            result->val.num = static_cast<double>(registrations_.size() + 1);
+            result->val.num = r.id;
         } else {
             result->xltype = xltypeErr;
             result->val.err = xlerrValue;

@@ -31,6 +31,7 @@ struct Cell {
 
 // What the add-in told the host about one function or command.
 struct Registration {
+    double id = 0;
     std::string procedure, type_text, function_text, argument_text, macro_type, category,
         shortcut, help_topic, function_help;
     std::vector<std::string> argument_help;
@@ -77,8 +78,59 @@ public:
     // The callback body.
     int dispatch(int function, XLOPER* result, int count, XLOPER** args);
 
+    // Runs an entry point of the add-in that takes no argument and returns an int (xlAutoOpen,
+    // xlAutoClose, xlAutoAdd, xlAutoRemove, the commands); -1 when it is not exported.
+    int run_entry(const std::string& name);
+    // Calls an entry point taking one host value and returning one (xlAutoRegister,
+    // xlAddInManagerInfo); null when it is not exported.
+    XLOPER* run_entry(const std::string& name, XLOPER* argument);
+
+    // Every request the add-in made, in order: the function number and the arguments as text
+    // (numbers, "text" in quotes, int:N, #error, {rows x columns}, missing, null).
+    struct HostCall {
+        int function;
+        std::vector<std::string> args;
+    };
+    const std::vector<HostCall>& call_log() const { return call_log_; }
+    void clear_call_log() { call_log_.clear(); }
+    // Requests that arrived with a null argument (a full temporary pool shows this way).
+    int null_arguments() const { return null_arguments_; }
+
+    // Names the host defined for registered functions and commands, not yet deleted.
+    const std::set<std::string>& defined_names() const { return defined_names_; }
+
+    // Menus of a menu bar by name, in order (the worksheet bar 10 starts as File, Edit, Help).
+    std::vector<std::string> menus(int bar) const;
+    // The items below a menu, one row of the menu description each (empty if no such menu).
+    std::vector<std::vector<std::string>> menu_items(int bar, const std::string& menu) const;
+    // Removes a menu as a person would by hand.
+    void remove_menu(int bar, const std::string& menu);
+
+    // Alerts shown: text and type.
+    const std::vector<std::pair<std::string, int>>& alerts() const { return alerts_; }
+
+    // The help viewer: the requests it received (file, command).
+    const std::vector<std::pair<std::string, unsigned>>& help_requests() const { return help_requests_; }
+    void record_help(const std::string& file, unsigned command) { help_requests_.emplace_back(file, command); }
+    // The path the system reports for the loaded add-in (by default the file it was loaded from).
+    void set_module_path(const std::string& path) { module_path_ = path; }
+    const std::string& module_path() const { return module_path_; }
+
 private:
+    struct Menu {
+        std::string name;
+        std::vector<std::vector<std::string>> items;
+    };
     int coerce(XLOPER* result, int count, XLOPER** args);
+    int register_id(XLOPER* result, int count, XLOPER** args);
+    int unregister(int count, XLOPER** args);
+    int set_name(int count, XLOPER** args);
+    int get_bar(XLOPER* result, int count, XLOPER** args);
+    int add_menu(XLOPER* result, int count, XLOPER** args);
+    int delete_menu(XLOPER* result, int count, XLOPER** args);
+    int show_alert(int count, XLOPER** args);
+    void log_call(int function, int count, XLOPER** args);
+    std::vector<Menu>::iterator find_menu(int bar, const std::string& name);
     int free_values(int count, XLOPER** args);
     int register_function(XLOPER* result, int count, XLOPER** args);
     int get_name(XLOPER* result);
@@ -92,6 +144,14 @@ private:
     std::map<std::string, std::size_t> functions_by_name_;  // lower-case function text
     std::set<const void*> handed_out_;
     int bad_frees_ = 0;
+    int null_arguments_ = 0;
+    double next_id_ = 1;
+    std::vector<HostCall> call_log_;
+    std::set<std::string> defined_names_;
+    std::map<int, std::vector<Menu>> bars_;
+    std::vector<std::pair<std::string, int>> alerts_;
+    std::vector<std::pair<std::string, unsigned>> help_requests_;
+    std::string module_path_;
     int forced_coerce_answer_ = 0;
     void* addin_ = nullptr;
     std::string addin_path_;
