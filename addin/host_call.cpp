@@ -1,7 +1,8 @@
 #include "addin/host_call.h"
 
 #include <cstdarg>
-#include <cstring>
+
+#include "addin/platform.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ XLOPER* make_num(double value) {
 XLOPER* make_str(char* counted_string) {
     XLOPER* x = new_temporary(xltypeStr);
     if (x == nullptr) return nullptr;
-    counted_string[0] = static_cast<char>(std::strlen(counted_string + 1) & 0xFF);
+    counted_string[0] = static_cast<char>(platform_text_length(counted_string + 1) & 0xFF);
     x->val.str = counted_string;
     return x;
 }

@@ -110,14 +110,8 @@ bool locate_help_file(const char* module_path) {
 
 }  // namespace
 
-#if defined(_WIN32)
-#include <windows.h>
-extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
-    if (reason == DLL_PROCESS_ATTACH) fill_table_lengths();
-    return TRUE;
-}
-#else
-// Loading the library prepares the tables, as the Windows library entry does.
+#if !defined(_WIN32)
+// Loading the library prepares the tables, as the library entry does on Windows.
 __attribute__((constructor)) static void prepare_tables_at_load() { fill_table_lengths(); }
 #endif
 

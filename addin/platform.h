@@ -10,6 +10,9 @@
 constexpr unsigned kHelpQuit = 2;
 constexpr unsigned kHelpFinder = 11;
 
+// Length of a zero-terminated string.
+unsigned platform_text_length(const char* text);
+
 // Asks the help viewer to run command on help_file (no owner window).
 void platform_help(const char* help_file, unsigned command);
 

@@ -28,6 +28,8 @@ constexpr unsigned kFormatLimit = 1024;
 
 }  // namespace
 
+unsigned platform_text_length(const char* text) { return static_cast<unsigned>(std::strlen(text)); }
+
 void platform_help(const char* help_file, unsigned command) {
     if (auto help = host_service<HelpFunction>("WinHelpA")) help(nullptr, help_file, command, 0);
 }

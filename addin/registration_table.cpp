@@ -1,6 +1,6 @@
 #include "addin/registration_table.h"
 
-#include <cstring>
+#include "addin/platform.h"
 
 namespace {
 
@@ -112,7 +112,7 @@ char addin_long_name[] = " QUENTAX";
 
 namespace {
 
-void fill_length(char* counted) { counted[0] = static_cast<char>(std::strlen(counted + 1) & 0xFF); }
+void fill_length(char* counted) { counted[0] = static_cast<char>(platform_text_length(counted + 1) & 0xFF); }
 
 }  // namespace
 

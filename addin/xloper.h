@@ -7,7 +7,7 @@
 
 #if defined(_WIN32)
 #define QX_CALL __stdcall
-#define QX_EXPORT
+#define QX_EXPORT __declspec(dllexport)
 #else
 #define QX_CALL
 #define QX_EXPORT __attribute__((visibility("default")))
@@ -102,5 +102,10 @@ constexpr int xlfUnregister = 201;
 constexpr int xlfRegisterId = 267;
 constexpr int xlcAlert = 0x8076;
 
-// The host's array-form callback, provided by the process that loads the add-in.
+// The host's array-form callback: on Windows imported by ordinal 3 from the host's call library
+// XLCALL32.DLL, elsewhere provided by the process that loads the add-in.
+#if defined(_WIN32)
+extern "C" __declspec(dllimport) int QX_CALL Excel4v(int xlfn, XLOPER* result, int count, XLOPER* opers[]);
+#else
 extern "C" int QX_CALL Excel4v(int xlfn, XLOPER* result, int count, XLOPER* opers[]);
+#endif

@@ -1,6 +1,11 @@
 // quentax: evaluates worksheet calls of the QUENTAX add-in from the command line, loading the
 // add-in through the emulated spreadsheet host exactly as the spreadsheet loads it.
+#if defined(_WIN32)
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstring>
@@ -33,12 +38,21 @@ constexpr const char* kUsage =
     "\n"
     "The add-in is QUENTAX.xll beside this program unless --addin names another file.\n";
 
-std::string default_addin_path() {
+std::string own_path() {
     char self[4096];
+#if defined(_WIN32)
+    const DWORD n = GetModuleFileNameA(nullptr, self, sizeof self);
+    if (n == 0 || n >= sizeof self) return {};
+#else
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return "QUENTAX.xll";
-    std::string path(self, static_cast<std::size_t>(n));
-    const std::size_t slash = path.rfind('/');
+    if (n <= 0) return {};
+#endif
+    return std::string(self, static_cast<std::size_t>(n));
+}
+
+std::string default_addin_path() {
+    const std::string path = own_path();
+    const std::size_t slash = path.find_last_of("/\\");
     return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "QUENTAX.xll";
 }
 

@@ -1,6 +1,14 @@
 #include "emulated_host/emulated_host.h"
 
+#if defined(_WIN32)
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -46,10 +54,48 @@ std::string string_arg(const XLOPER* x) {
 
 }  // namespace
 
-extern "C" QX_EXPORT int QX_CALL Excel4v(int function, XLOPER* result, int count, XLOPER* opers[]) {
+namespace {
+
+int QX_CALL forward_to_active_host(int function, XLOPER* result, int count, XLOPER* opers[]) {
     if (g_active_host == nullptr) return xlretFailed;
     return g_active_host->dispatch(function, result, count, opers);
 }
+
+}  // namespace
+
+#if defined(_WIN32)
+// On Windows the add-in imports the callback from XLCALL32.DLL, which forwards it here.
+extern "C" __declspec(dllimport) void xlcall32_set_handler(int(__stdcall*)(int, XLOPER*, int, XLOPER**));
+
+namespace {
+
+void* open_library(const std::string& path) { return reinterpret_cast<void*>(LoadLibraryA(path.c_str())); }
+void* library_symbol(void* library, const std::string& name) {
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), name.c_str()));
+}
+void close_library(void* library) { FreeLibrary(static_cast<HMODULE>(library)); }
+std::string library_error() { return "LoadLibrary failed with error " + std::to_string(GetLastError()); }
+void install_callback() { xlcall32_set_handler(&forward_to_active_host); }
+
+}  // namespace
+#else
+// Elsewhere the add-in leaves the callback undefined and the loading process provides it.
+extern "C" QX_EXPORT int QX_CALL Excel4v(int function, XLOPER* result, int count, XLOPER* opers[]) {
+    return forward_to_active_host(function, result, count, opers);
+}
+
+namespace {
+
+void* open_library(const std::string& path) { return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL); }
+void* library_symbol(void* library, const std::string& name) { return dlsym(library, name.c_str()); }
+void close_library(void* library) { dlclose(library); }
+std::string library_error() {
+    const char* why = dlerror();
+    return why != nullptr ? why : "cannot load the library";
+}
+void install_callback() {}
+
+}  // namespace
 
 // The system services the add-in asks for by name: the help viewer and the module path.
 extern "C" QX_EXPORT int WinHelpA(void*, const char* file, unsigned command, unsigned long) {
@@ -80,9 +126,11 @@ extern "C" QX_EXPORT unsigned GetModuleFileNameA(void* module, char* buffer, uns
     buffer[n] = '\0';
     return n < path.size() ? size : static_cast<unsigned>(n);
 }
+#endif
 
 EmulatedHost::EmulatedHost() {
     g_active_host = this;
+    install_callback();
     for (const char* name : {"&File", "&Edit", "&Help"}) bars_[10].push_back({name, {}});
 }
 
@@ -93,10 +141,9 @@ EmulatedHost::~EmulatedHost() {
 
 bool EmulatedHost::load_addin(const std::string& path, std::string& error) {
     unload_addin();
-    addin_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    addin_ = open_library(path);
     if (addin_ == nullptr) {
-        const char* why = dlerror();
-        error = why != nullptr ? why : "cannot load " + path;
+        error = library_error();
         return false;
     }
     addin_path_ = path;
@@ -106,7 +153,7 @@ bool EmulatedHost::load_addin(const std::string& path, std::string& error) {
 }
 
 void EmulatedHost::unload_addin() {
-    if (addin_ != nullptr) dlclose(addin_);
+    if (addin_ != nullptr) close_library(addin_);
     addin_ = nullptr;
     addin_path_.clear();
     registrations_.clear();
@@ -115,7 +162,7 @@ void EmulatedHost::unload_addin() {
 }
 
 void* EmulatedHost::addin_symbol(const std::string& name) const {
-    return addin_ == nullptr ? nullptr : dlsym(addin_, name.c_str());
+    return addin_ == nullptr ? nullptr : library_symbol(addin_, name);
 }
 
 const Registration* EmulatedHost::find_function(const std::string& name) const {

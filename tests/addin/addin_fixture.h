@@ -10,6 +10,14 @@
 #include "emulated_host/emulated_host.h"
 #include "emulated_host/host_values.h"
 
+// Off Windows the emulated host also plays the system (help viewer, module paths) for the add-in;
+// on Windows the add-in calls the real system.
+#if defined(_WIN32)
+constexpr bool kHostPlaysTheSystem = false;
+#else
+constexpr bool kHostPlaysTheSystem = true;
+#endif
+
 class AddinTest : public testing::Test {
 protected:
     void SetUp() override {

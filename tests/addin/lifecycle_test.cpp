@@ -96,8 +96,10 @@ TEST_F(Lifecycle, CloseDeletesNamesAndMenuAndQuitsHelp) {
     EXPECT_EQ(count_calls(xlfDeleteMenu), 1);
     EXPECT_TRUE(host.defined_names().empty());
     EXPECT_EQ(menus_named_quentax(), 0);
-    ASSERT_EQ(host.help_requests().size(), 1u);
-    EXPECT_EQ(host.help_requests()[0].second, 2u);
+    if (kHostPlaysTheSystem) {
+        ASSERT_EQ(host.help_requests().size(), 1u);
+        EXPECT_EQ(host.help_requests()[0].second, 2u);
+    }
     // Open, close, open again: the tables' strings are still good.
     EXPECT_EQ(host.run_entry("xlAutoOpen"), 1);
     EXPECT_EQ(menus_named_quentax(), 1);
@@ -173,6 +175,7 @@ TEST_F(Lifecycle, RegisterOnDemand) {
 }
 
 TEST_F(Lifecycle, HelpFileBesideTheAddin) {
+    if (!kHostPlaysTheSystem) GTEST_SKIP() << "the system's own help viewer and module paths serve here";
     struct Case {
         std::string module;
         std::string help;  // empty: the add-in's own message instead

@@ -1,0 +1,23 @@
+// Our stand-in for the host's call library XLCALL32.DLL, for running the add-in on Windows
+// without the spreadsheet: it exports the array-form callback at ordinal 3 and forwards every
+// call to the handler the emulated host installs.
+#if defined(_WIN32)
+struct XLOPER;
+
+namespace {
+
+using Handler = int(__stdcall*)(int, XLOPER*, int, XLOPER**);
+Handler g_handler = nullptr;
+constexpr int kRetFailed = 32;
+
+}  // namespace
+
+extern "C" __declspec(dllexport) void xlcall32_set_handler(Handler handler) {
+    g_handler = handler;
+}
+
+extern "C" __declspec(dllexport) int __stdcall Excel4v(int function, XLOPER* result, int count,
+                                                       XLOPER** args) {
+    return g_handler == nullptr ? kRetFailed : g_handler(function, result, count, args);
+}
+#endif
