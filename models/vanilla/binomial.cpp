@@ -148,16 +148,18 @@ double diluted_lattice(double S, double K, double r, double q, double sigma, dou
     const double pu = (drift + spread) / 2, pm = 1 - spread, pd = (spread - drift) / 2;
     const double discount = std::exp(-r * dt);
 
-    std::array<double, 2 * kWarrantSteps + 1> v;
+    // growth[k + 240] = u^k, the node price over X at log offset k.
+    std::array<double, 2 * kWarrantSteps + 1> growth, v;
+    for (int k = -kWarrantSteps; k <= kWarrantSteps; ++k) growth[k + kWarrantSteps] = std::pow(u, k);
     double x = S, previous = 1, change = 1, w = 0;
     for (int pass = 0; pass < kMaxPasses && change > kConverged; ++pass) {
-        for (int i = 0; i <= 2 * kWarrantSteps; ++i) v[i] = payoff(sign, x * std::pow(u, i - kWarrantSteps), K);
+        for (int i = 0; i <= 2 * kWarrantSteps; ++i) v[i] = payoff(sign, x * growth[i], K);
         for (int m = kWarrantSteps - 1; m >= 0; --m) {
             const bool exercisable = m * dt >= tv;
             for (int i = 0; i <= 2 * m; ++i) {
                 v[i] = (pu * v[i + 2] + pm * v[i + 1] + pd * v[i]) * discount;
                 if (exercisable) {
-                    const double exercise = payoff(sign, x * std::pow(u, i - m), K);
+                    const double exercise = payoff(sign, x * growth[i - m + kWarrantSteps], K);
                     if (exercise > v[i]) v[i] = exercise;
                 }
             }
