@@ -9,7 +9,7 @@ namespace {
 constexpr double kExpansion = 1.3;
 constexpr int kMaxExpansions = 50;
 constexpr double kZeroStart = 0.0001;  // the upper end when both ends start at zero
-constexpr double kEps = 3.0e-8;        // machine precision of the single-precision original
+constexpr double kEps = 3.0e-8;        // relative precision: tolerances grow by 2 kEps |x|
 constexpr double kRootTolerance = 0.000001;
 constexpr int kRootMaxIter = 100;
 

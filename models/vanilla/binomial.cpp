@@ -15,6 +15,9 @@
 namespace {
 
 constexpr double kBump = 0.0001;  // absolute bump of sigma, r and q
+// Node values below this are taken as 0: far from the strike they would otherwise decay into
+// subnormal numbers, whose arithmetic slows a large lattice tenfold, and they change no price.
+constexpr double kNegligible = 1e-250;
 
 // dvector(lo, hi), released on every path out.
 class LatticeVector {
@@ -52,7 +55,8 @@ void binomial_lattice(double S, double K, double T, double r, double q, double s
     double delta3 = 0;  // the delta one level-pair later, from level 3 (none below 3 steps)
     for (int j = n - 1; j >= 1; --j) {
         for (int i = -j; i <= j; i += 2) {
-            const double hold = (p * value[i + 1] + (1 - p) * value[i - 1]) * discount;
+            double hold = (p * value[i + 1] + (1 - p) * value[i - 1]) * discount;
+            if (hold < kNegligible) hold = 0;
             const double exercise = sign * (price[i] - K);
             value[i] = exercise <= hold ? hold : exercise;
         }
