@@ -50,9 +50,9 @@ void binomial_lattice(double S, double K, double T, double r, double q, double s
     const double log_s = std::log(S);
     for (int i = -n; i <= n; ++i) price[i] = std::exp(log_s + i * dx);
     for (int i = -n; i <= n; i += 2) value[i] = payoff(sign, price[i], K);
-    // Node i of level j sits at log offset i; the level below it is read at i - 1 and i + 1.
+    // Node i of level j sits at log offset i; it rolls back from nodes i - 1 and i + 1 of level j + 1.
     const auto delta_at_level = [&] { return (value[1] - value[-1]) / S / (u - 1 / u); };
-    double delta3 = 0;  // the delta one level-pair later, from level 3 (none below 3 steps)
+    double delta3 = 0;  // delta two levels on, from level 3 (none below 3 steps)
     for (int j = n - 1; j >= 1; --j) {
         for (int i = -j; i <= j; i += 2) {
             double hold = (p * value[i + 1] + (1 - p) * value[i - 1]) * discount;
