@@ -1,0 +1,31 @@
+// Worksheet functions over the lattice models: AMERB with its twin xAMERB, and WARRANT.
+#include "addin/frame.h"
+#include "models/vanilla/binomial.h"
+
+namespace {
+
+constexpr double kDaysPerYear = 365.25;
+constexpr int kMinSteps = 2;  // gamma reads the second level of the lattice
+
+// Price, Strike, IntRt, Yield, Vol, ExpDays, OptType, Nsteps, RetType; OptType whole (2 is a
+// call). A step count outside 2..20000 leaves the result unwritten: #NUM!.
+void amerb_body(const double* a, PricingResult& out) {
+    const int steps = truncate_to_int(a[7]);
+    if (steps < kMinSteps || steps > kBinomialMaxSteps) return;
+    binomial_american(a[0], a[1], a[5] / kDaysPerYear, a[2], a[3], a[4], truncate_to_int(a[6]),
+                      out.v, kBinomialAll, steps);
+}
+
+// Price, Strike, IntRt, Yield, Vol, toVested, toExp (years), Nwar, Nshr, WarType, RetType.
+// No shares outstanding leaves no dilution ratio: #NUM!.
+CellResult warrant_body(const double* a, int ret) {
+    if (a[8] == 0) return CellResult::refuse(xlerrNum);
+    return warrant_sensitivity(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8],
+                               truncate_to_int(a[9]), ret);
+}
+
+}  // namespace
+
+QX_WORKSHEET(AMERB, 9, array_function(ret_type(0, 8), amerb_body))
+QX_WORKSHEET(xAMERB, 9, array_function(ret_type(0, 8), amerb_body))
+QX_WORKSHEET(WARRANT, 11, direct_function(ret_type(0, 5), warrant_body))
