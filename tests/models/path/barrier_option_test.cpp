@@ -9,21 +9,16 @@
 
 #include "models/vanilla/european.h"
 #include "numerics/normal.h"
+#include "tests/models/path/reference_math.h"
 
 namespace {
 
 constexpr double kYear = 365.25;
 constexpr int kCall = 1, kPut = 2, kOut = 0, kIn = 1;
 
-double exact_n(double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); }
-
-// Black-Scholes-Merton with the exact normal distribution.
-double bsm(double S, double X, double T, double r, double q, double v, bool call) {
-    const double s = v * std::sqrt(T);
-    const double d1 = (std::log(S / X) + (r - q + v * v / 2) * T) / s;
-    const double phi = call ? 1.0 : -1.0;
-    return phi * (S * std::exp(-q * T) * exact_n(phi * d1) - X * std::exp(-r * T) * exact_n(phi * (d1 - s)));
-}
+using reference::bsm;
+using reference::derivative_at;
+using reference::normal_cdf;
 
 // Term A of the barrier formulas: the European value with the carry ln((1 + r)/(1 + q)) in
 // d1 and d2 and the rates themselves in the discount factors, on the library's normal.
@@ -124,8 +119,8 @@ TEST(Barrier, RebatePaidOnTouchWithZeroRates) {
     const double S = 100, v = 0.35, days = 250, T = days / kYear, s = v * std::sqrt(T), R = 7;
     for (double H : {80.0, 97.0, 103.0, 125.0}) {
         const double m = std::log(H / S);
-        const double touch = H < S ? exact_n((m + s * s / 2) / s) + S / H * exact_n((m - s * s / 2) / s)
-                                   : exact_n((-m - s * s / 2) / s) + S / H * exact_n((-m + s * s / 2) / s);
+        const double touch = H < S ? normal_cdf((m + s * s / 2) / s) + S / H * normal_cdf((m - s * s / 2) / s)
+                                   : normal_cdf((-m - s * s / 2) / s) + S / H * normal_cdf((-m + s * s / 2) / s);
         for (int type : {kCall, kPut}) {
             const double rebate = brrr_value(S, 100, v, 0, 0, days, H, R, type, kOut) -
                                   brrr_value(S, 100, v, 0, 0, days, H, 0, type, kOut);
@@ -160,15 +155,8 @@ TEST(Barrier, CodesAndMarkers) {
               brrr_value(100, 100, 0.2, 0.05, 0.02, 180, 90, 1, kCall, kOut));
 }
 
-// A one-sided bump (f(x·1.001) − f(x))/(x·0.001) is the central difference at x·1.0005, so it
-// matches the derivative there to second order: a check that each output bumps the input it
-// names, by the step it names, in units of that input.
-template <class F>
-double derivative_at(F f, double x) {
-    const double h = x * 1e-5;
-    return (f(x + h) - f(x - h)) / (2 * h);
-}
-
+// Each output against the derivative of the value in the input it names, taken at the midpoint
+// of its one-sided step.
 TEST(Barrier, SensitivitiesBumpTheirOwnInput) {
     const double S = 100, X = 100, v = 0.25, r = 0.05, q = 0.02, days = 180, R = 1.5, mid = 1.0005;
     for (double H : {90.0, 115.0}) {
@@ -180,8 +168,7 @@ TEST(Barrier, SensitivitiesBumpTheirOwnInput) {
                 auto got = [&](int ret) { return brrr(S, X, v, r, q, days, H, R, type, knock, ret); };
                 const double v0 = value(S, v, r, q, days);
                 const double delta = derivative_at([&](double s) { return value(s, v, r, q, days); }, S * mid);
-                const double g = S * 1e-4;
-                const double gamma = (value(S + g, v, r, q, days) + value(S - g, v, r, q, days) - 2 * v0) / (g * g);
+                const double gamma = reference::second_derivative_at([&](double s) { return value(s, v, r, q, days); }, S);
                 const double vega = derivative_at([&](double vv) { return value(S, vv, r, q, days); }, v * mid);
                 // Rate and yield scaled together, the step measured on the bumped rate.
                 const double rho =

@@ -7,20 +7,15 @@
 
 #include <cmath>
 
+#include "tests/models/path/reference_math.h"
+
 namespace {
 
 constexpr double kYear = 365.25;
 
-double exact_n(double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); }
-
-// Simpson's rule on [a, b] with n (even) intervals.
-template <class F>
-double simpson(F f, double a, double b, int n) {
-    const double h = (b - a) / n;
-    double sum = f(a) + f(b);
-    for (int i = 1; i < n; ++i) sum += f(a + i * h) * (i % 2 ? 4 : 2);
-    return sum * h / 3;
-}
+using reference::derivative_at;
+using reference::simpson;
+using reference::normal_cdf;
 
 // Lookback values from the law of the extremes of X_t = μt + σW_t, μ = r − q − σ²/2 (Harrison,
 // Brownian Motion and Stochastic Flow Systems, 1.8): P(min X_T <= m) for m <= 0 and
@@ -33,12 +28,12 @@ double lookback_by_law(double S, double M, double r, double q, double v, double 
     const double reach = 15 * s + 2 * std::fabs(mu) * T;
     if (call) {
         auto f = [&](double m) {
-            return std::exp(m) * (exact_n((m - mu * T) / s) + std::exp(2 * mu * m / (v * v)) * exact_n((m + mu * T) / s));
+            return std::exp(m) * (normal_cdf((m - mu * T) / s) + std::exp(2 * mu * m / (v * v)) * normal_cdf((m + mu * T) / s));
         };
         return S * std::exp(-q * T) - M * std::exp(-r * T) + S * std::exp(-r * T) * simpson(f, a - reach, a, 20000);
     }
     auto f = [&](double m) {
-        return std::exp(m) * (exact_n((-m + mu * T) / s) + std::exp(2 * mu * m / (v * v)) * exact_n((-m - mu * T) / s));
+        return std::exp(m) * (normal_cdf((-m + mu * T) / s) + std::exp(2 * mu * m / (v * v)) * normal_cdf((-m - mu * T) / s));
     };
     return M * std::exp(-r * T) - S * std::exp(-q * T) + S * std::exp(-r * T) * simpson(f, a, a + reach, 20000);
 }
@@ -82,14 +77,8 @@ TEST(Lookback, EqualRatesSwitch) {
     }
 }
 
-// The one-sided bumps are central differences at the midpoint of their step; checked against
-// fine differences there.
-template <class F>
-double derivative_at(F f, double x) {
-    const double h = x * 1e-5;
-    return (f(x + h) - f(x - h)) / (2 * h);
-}
-
+// Each output against the derivative of the value in the input it names, taken at the midpoint
+// of its one-sided step.
 TEST(Lookback, SevenOutputs) {
     const double S = 100, r = 0.05, q = 0.02, v = 0.3, days = 200, mid = 1.0005;
     for (int type : {0, 1}) {
@@ -100,10 +89,9 @@ TEST(Lookback, SevenOutputs) {
         PricingResult out;
         lkbk(S, M, r, q, v, days, type, kYear, out);
         const double v0 = value(S, r, q, v, days);
-        const double g = S * 1e-4;
         EXPECT_EQ(out[0], v0);
         EXPECT_NEAR(out[1], derivative_at([&](double s) { return value(s, r, q, v, days); }, S * mid), 1e-6);
-        EXPECT_NEAR(out[2], (value(S + g, r, q, v, days) + value(S - g, r, q, v, days) - 2 * v0) / (g * g), 1e-5);
+        EXPECT_NEAR(out[2], reference::second_derivative_at([&](double s) { return value(s, r, q, v, days); }, S), 1e-5);
         EXPECT_NEAR(out[3], derivative_at([&](double vv) { return value(S, r, q, vv, days); }, v * mid), 1e-5);
         EXPECT_NEAR(out[4], derivative_at([&](double k) { return value(S, r * k, q * k, v, days); }, mid) / r, 1e-4);
         // One calendar day less, per year: minus the slope over the last day.
