@@ -16,6 +16,7 @@ constexpr double kOneDayInYears = 1.0 / kDaysPerYear;  // 0.0027378507871321013
 constexpr double kOneDay = 1.0;
 constexpr RelativeBump kDigitalBump = {1.0001, 0.9999, 0.0001};
 constexpr RelativeBump kCodBump = {1.00001, 0.99999, 0.00001};
+constexpr double kDigitalUnknownOutput = 0.0;
 
 constexpr double kBostLowStrike = 0.01;   // bracket of the strike, in multiples of the price
 constexpr double kBostHighStrike = 10.0;
@@ -72,7 +73,7 @@ double digital(double cash, double S, double K, double T, double r, double q, do
             // With less than a day left the earlier value is that of an expired digital, 0.
             per_unit = (value(S, T - kOneDayInYears, r, q, sigma) - v0) / kOneDayInYears;
             break;
-        default: return 0.0;
+        default: return kDigitalUnknownOutput;
     }
     return cash * per_unit;
 }
