@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "models/vanilla/european.h"
 #include "tests/models/path/reference_math.h"
@@ -25,7 +26,7 @@ double compound_by_integration(double S, double K1, double K2, double T1, double
         const double s1 = S * std::exp((r - q - v1 * v1 / 2) * T1 + v1 * std::sqrt(T1) * z);
         const double u = reference::bsm(s1, K2, T2 - T1, r, q, vf, under_call);
         const double pay = over_call ? u - K1 : K1 - u;
-        return (pay > 0 ? pay : 0.0) * std::exp(-z * z / 2) / std::sqrt(2 * M_PI);
+        return (pay > 0 ? pay : 0.0) * std::exp(-z * z / 2) / std::sqrt(2 * std::numbers::pi);
     };
     return std::exp(-r * T1) * reference::simpson(payoff, -9, 9, 40000);
 }
