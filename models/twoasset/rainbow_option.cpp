@@ -12,7 +12,7 @@
 namespace {
 
 constexpr double kDaysPerYear = 365.25;
-constexpr double kBump = 0.001;       // relative size of every bump
+constexpr double kBump = 0.001;  // relative size of every bump
 constexpr double kBumpUp = 1.001;
 constexpr double kBumpDown = 0.999;
 constexpr double kCorrelFromZero = 0.001;  // where the correlation moves to from exactly zero
@@ -65,14 +65,15 @@ double slope(const Inputs& moved, double f0, double h) { return (value(moved) - 
 
 // Two-sided second difference in one input, relative step 0.1 %.
 double curvature(const Inputs& x, double f0, double Inputs::*p) {
-    const double h = x.*p * kBump;
     return (value(scaled(x, p, kBumpUp)) + value(scaled(x, p, kBumpDown)) - 2 * f0) /
-           (x.*p * h * kBump);
+           (x.*p * (x.*p * kBump) * kBump);
 }
 
 // Mixed second difference in A and B from the four corners of the relative bumps.
 double cross_curvature(const Inputs& x) {
-    const auto corner = [&](double fa, double fb) { return value(scaled(scaled(x, &Inputs::A, fa), &Inputs::B, fb)); };
+    const auto corner = [&](double fa, double fb) {
+        return value(scaled(scaled(x, &Inputs::A, fa), &Inputs::B, fb));
+    };
     return (corner(kBumpUp, kBumpUp) + corner(kBumpDown, kBumpDown) - corner(kBumpUp, kBumpDown) -
             corner(kBumpDown, kBumpUp)) /
            (x.B * (x.A * 4 * kBump) * kBump);
