@@ -125,10 +125,7 @@ auto sum_of(SpreadIntegrand f) {
     };
 }
 auto expectation_of(SpreadIntegrand f) {
-    return [f](const Legs& a) {
-        setup(a);
-        return spread_expectation(spread_quadrature(f));
-    };
+    return [f](const Legs& a) { return spread_expectation(sum_of(f)(a)); };
 }
 double expectation_now(SpreadIntegrand f) { return spread_expectation(spread_quadrature(f)); }
 
@@ -183,6 +180,13 @@ Conditional conditional(double x) {
     t.g = std::pow(x / s.B2, s.c);
     t.w = std::sqrt((1 - s.rho * s.rho) * s.T);
     return t;
+}
+
+// V(x) = g gfac A1 N(d1) - k N(d2): the undiscounted Black-Scholes call on the first asset given
+// the integration asset at x, struck at x + K.
+double conditional_call(const Conditional& t) {
+    const SpreadState& s = state;
+    return t.g * s.gfac * s.A1 * norm_cdf(t.d1) - t.k * norm_cdf(t.d2);
 }
 
 // The first asset's forward given the integration asset at x, in the one-factor model where
@@ -285,11 +289,7 @@ double spread_quadrature(SpreadIntegrand f) {
 
 double spread_expectation(double sum) { return sum * state.dfr / kSqrtPi; }
 
-double cond_call(double x) {
-    const SpreadState& s = state;
-    const Conditional t = conditional(x);
-    return t.g * s.gfac * s.A1 * norm_cdf(t.d1) - t.k * norm_cdf(t.d2);
-}
+double cond_call(double x) { return conditional_call(conditional(x)); }
 
 double cond_delta_first(double x) {
     const SpreadState& s = state;
@@ -303,14 +303,15 @@ double cond_gamma_first(double x) {
     const Conditional t = conditional(x);
     const double sc2 = s.sc * s.sc;
     return s.gfac * t.g * (norm_pdf(t.d1) / (s.A1 * s.sc) + norm_pdf_slope(t.d1) / (s.A1 * sc2)) -
-           t.k * norm_pdf_slope(t.d2) / (s.A1 * s.A1 * sc2) + t.k * norm_pdf(t.d2) / (s.A1 * s.A1 * s.sc);
+           t.k * norm_pdf_slope(t.d2) / (s.A1 * s.A1 * sc2) +
+           t.k * norm_pdf(t.d2) / (s.A1 * s.A1 * s.sc);
 }
 
 // d(V p)/dB2 / p: B2 moves V through g and m2, and the density p through m2 (dm2/dB2 = 1/B2).
 double cond_delta_int(double x) {
     const SpreadState& s = state;
     const Conditional t = conditional(x);
-    const double V = t.g * s.gfac * s.A1 * norm_cdf(t.d1) - t.k * norm_cdf(t.d2);
+    const double V = conditional_call(t);
     return V * (std::log(x) - s.m2) / (s.s2 * s.s2 * s.B2 * s.T) -
            s.gfac * s.A1 * t.g * s.rho * s.s1 * norm_cdf(t.d1) / (s.s2 * s.B2) -
            s.rho * s.gfac * s.A1 * t.g * norm_pdf(t.d1) / (s.s2 * s.B2 * t.w) +
@@ -324,10 +325,10 @@ double cond_gamma_int(double x) {
     const SpreadState& s = state;
     const Conditional t = conditional(x);
     const double F = t.g * s.gfac * s.A1;
-    const double n1 = norm_cdf(t.d1), n2 = norm_cdf(t.d2);
+    const double n1 = norm_cdf(t.d1);
     const double p1 = norm_pdf(t.d1), p2 = norm_pdf(t.d2);
     const double dd = -s.c / (s.B2 * s.sc);
-    const double V = F * n1 - t.k * n2;
+    const double V = conditional_call(t);
     const double V1 = -s.c * F * n1 / s.B2 + (F * p1 - t.k * p2) * dd;
     const double V2 = s.c * (s.c + 1) * F * n1 / (s.B2 * s.B2) - 2 * s.c * F * p1 * dd / s.B2 +
                       (F * norm_pdf_slope(t.d1) - t.k * norm_pdf_slope(t.d2)) * dd * dd -

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -33,7 +34,8 @@ double perfect(const Market& m, double rho, int opt, int ret) {
 }
 
 // One rate for discounting and both carries.
-Market one_rate(double A, double B, double K, double r, double sA, double sB, double rho, double T) {
+Market one_rate(double A, double B, double K, double r, double sA, double sB, double rho,
+                double T) {
     return {A, B, K, r, r, r, sA, sB, rho, T};
 }
 
@@ -106,11 +108,9 @@ TEST(SpreadOption, ClosedForms) {
     const double T = 0.75;
     const Market carry{100, 95, 0, 0.05, 0.02, 0.08, 0.35, 0.2, 0.3, T};
     const ClosedFormRow rows[] = {
-        {"exchange call, one rate",
-         sprdopt(100, 95, 0, 0.05, 0.3, 0.25, 0.5, T, 1, 0),
+        {"exchange call, one rate", sprdopt(100, 95, 0, 0.05, 0.3, 0.25, 0.5, T, 1, 0),
          margrabe(100, 95, 0.05, 0.05, 0.3, 0.25, 0.5, T, true), kPolyNormalTol},
-        {"exchange put, negative correlation",
-         sprdopt(100, 95, 0, 0.05, 0.3, 0.25, -0.5, T, 0, 0),
+        {"exchange put, negative correlation", sprdopt(100, 95, 0, 0.05, 0.3, 0.25, -0.5, T, 0, 0),
          margrabe(100, 95, 0.05, 0.05, 0.3, 0.25, -0.5, T, false), kPolyNormalTol},
         {"exchange call, separate carries", price(carry, 1, 0),
          margrabe(100, 95, 0.02, 0.08, 0.35, 0.2, 0.3, T, true), kPolyNormalTol},
@@ -145,8 +145,8 @@ TEST(SpreadOption, PutCallParityOfTheValue) {
             EXPECT_NEAR(price(one, 0, 0) - price(one, 1, 0), df * (one.B + K - one.A), 1e-12)
                 << "one rate, K " << K << " rho " << rho;
             const Market c{100, 90, K, 0.05, 0.01, 0.09, 0.3, 0.25, rho, 0.8};
-            const double forward_gap =
-                std::exp(-c.qB * c.T) * c.B + std::exp(-c.r * c.T) * K - std::exp(-c.qA * c.T) * c.A;
+            const double forward_gap = std::exp(-c.qB * c.T) * c.B + std::exp(-c.r * c.T) * K -
+                                       std::exp(-c.qA * c.T) * c.A;
             EXPECT_NEAR(price(c, 0, 0) - price(c, 1, 0), forward_gap, 1e-12)
                 << "carries, K " << K << " rho " << rho;
         }
@@ -182,7 +182,8 @@ TEST(SpreadOption, NegativeStrikeIsTheExchangedOption) {
         EXPECT_EQ(price(m, 0, ret), price(swapped, 1, exchanged(ret))) << "put, RetType " << ret;
         // Both entries agree below |rho| = 0.999.
         const Market one = one_rate(100, 90, -4, 0.05, 0.3, 0.25, 0.4, 0.8);
-        EXPECT_EQ(sprdopt(100, 90, -4, 0.05, 0.3, 0.25, 0.4, 0.8, 0, ret), price(one, 0, ret)) << ret;
+        EXPECT_EQ(sprdopt(100, 90, -4, 0.05, 0.3, 0.25, 0.4, 0.8, 0, ret), price(one, 0, ret))
+            << ret;
     }
     // The flip turns OptType into 1 - OptType: 2 prices a call without a flip, a put-turned-call
     // with one (so again a call on B - A - |K|), and 1 turns into the put.
@@ -253,7 +254,9 @@ const Scenario kScenarios[] = {
     {"put, negative strike", one_rate(95, 100, -8, 0.04, 0.25, 0.35, 0.3, 1.2), 0},
     {"call, separate carries", {100, 90, 3, 0.05, 0.02, 0.07, 0.3, 0.25, 0.6, 0.8}, 1},
     {"put, separate carries", {100, 90, 3, 0.05, 0.02, 0.07, 0.3, 0.25, 0.6, 0.8}, 0},
-    {"put, separate carries, negative strike", {100, 90, -3, 0.05, 0.02, 0.07, 0.3, 0.25, 0.6, 0.8}, 0},
+    {"put, separate carries, negative strike",
+     {100, 90, -3, 0.05, 0.02, 0.07, 0.3, 0.25, 0.6, 0.8},
+     0},
 };
 
 TEST(SpreadOption, SensitivitiesAgreeWithDifferencesOfTheValue) {
@@ -300,7 +303,8 @@ TEST(SpreadOption, IntegrandsAreDerivativesOfTheirIntegrals) {
             const double dA = p.in_B2 ? 0 : h, dB = p.in_B2 ? h : 0;
             const double want = (integral(p.of, dA, dB) - integral(p.of, -dA, -dB)) / (2 * h);
             const double got = integral(p.derivative, 0, 0);
-            EXPECT_NEAR(got, want, p.rel_tol * std::fabs(want) + 1e-7) << p.note << ", rho " << m.rho;
+            EXPECT_NEAR(got, want, p.rel_tol * std::fabs(want) + 1e-7)
+                << p.note << ", rho " << m.rho;
         }
     }
 }
@@ -324,7 +328,8 @@ TEST(SpreadOption, ShortTimeRule) {
         {"NaN time is zero", std::nan(""), 1, 0, 0},
     };
     for (const Row& row : rows) {
-        EXPECT_EQ(sprdopt(100, 90, 5, 0.05, 0.3, 0.25, 0.5, row.T, row.opt, row.ret), row.want) << row.note;
+        EXPECT_EQ(sprdopt(100, 90, 5, 0.05, 0.3, 0.25, 0.5, row.T, row.opt, row.ret), row.want)
+            << row.note;
     }
     EXPECT_EQ(sprdopt(90, 100, 5, 0.05, 0.3, 0.25, 0.5, 0, 0, 0), 15.0);
     // From 2^-15 on it is priced: the at-the-money call is worth something.
@@ -335,7 +340,11 @@ TEST(SpreadOption, ShortTimeRule) {
 
 TEST(SpreadOption, CorrelationRouting) {
     const Market m = one_rate(100, 90, 5, 0.05, 0.3, 0.25, 0.0, 0.8);
-    const auto at = [&m](double rho) { Market x = m; x.rho = rho; return x; };
+    const auto at = [&m](double rho) {
+        Market x = m;
+        x.rho = rho;
+        return x;
+    };
     const auto one = [&m](double rho, int ret) {
         return sprdopt(m.A, m.B, m.K, m.r, m.sA, m.sB, rho, m.T, 1, ret);
     };
@@ -354,7 +363,8 @@ TEST(SpreadOption, CorrelationRouting) {
             const double wn = perfect(m, -0.999, 1, ret);
             EXPECT_NEAR(one(-1.0, ret), wn, 1e-12 * (1 + std::fabs(wn))) << ret;
             // Linear beyond: 1.5 is (1.5 - 0.999) / 0.001 of the way from v to w.
-            EXPECT_NEAR(one(1.5, ret), v + (w - v) * 501, 1e-9 * (1 + std::fabs(w - v) * 501)) << ret;
+            EXPECT_NEAR(one(1.5, ret), v + (w - v) * 501, 1e-9 * (1 + std::fabs(w - v) * 501))
+                << ret;
         } else {
             // Vegas, rate and theta use the quadrature at rho itself (degenerate at |rho| >= 1).
             EXPECT_TRUE(same(one(1.0, ret), quad(m, 1.0, 1, ret))) << ret;
@@ -379,8 +389,10 @@ TEST(SpreadOption, UnknownRetTypeGivesTheMarker) {
         for (int opt : {0, 1}) {
             EXPECT_EQ(quad(m, 0.5, opt, ret), kSpreadUnknownOutput) << ret;
             EXPECT_EQ(perfect(m, 0.999, opt, ret), kSpreadUnknownOutput) << ret;
-            EXPECT_EQ(sprdopt(100, 90, 5, 0.05, 0.3, 0.25, 0.5, 0.8, opt, ret), kSpreadUnknownOutput);
-            EXPECT_EQ(sprdopt(100, 90, 5, 0.05, 0.3, 0.25, 1.0, 0.8, opt, ret), kSpreadUnknownOutput);
+            EXPECT_EQ(sprdopt(100, 90, 5, 0.05, 0.3, 0.25, 0.5, 0.8, opt, ret),
+                      kSpreadUnknownOutput);
+            EXPECT_EQ(sprdopt(100, 90, 5, 0.05, 0.3, 0.25, 1.0, 0.8, opt, ret),
+                      kSpreadUnknownOutput);
         }
     }
 }
@@ -439,6 +451,12 @@ TEST(SpreadOption, ThreadsKeepTheirOwnState) {
 
 using SpreadWorksheet = AddinTest;
 
+// The cell shows the number, or the error code, expected.
+void expect_shown(const Shown& got, bool is_error, double number_or_code, const std::string& note) {
+    EXPECT_EQ(got.is_error, is_error) << note;
+    EXPECT_EQ(is_error ? got.error : got.number, number_or_code) << note;
+}
+
 TEST_F(SpreadWorksheet, CallsThroughTheHost) {
     const std::vector<double> base = {100, 90, 5, 0.05, 0.3, 0.25, 0.5, 292.2, 1, 0};
     const double T = 292.2 / 365.25;
@@ -460,10 +478,8 @@ TEST_F(SpreadWorksheet, CallsThroughTheHost) {
     for (const Row& row : rows) {
         std::vector<double> args = base;
         args[9] = row.ret;
-        const Shown got = shown(call(row.function, numbers(args)));
-        EXPECT_EQ(got.is_error, row.is_error) << row.function << " " << row.ret;
-        if (row.is_error) EXPECT_EQ(got.error, row.number_or_code) << row.function << " " << row.ret;
-        else EXPECT_EQ(got.number, row.number_or_code) << row.function << " " << row.ret;
+        expect_shown(shown(call(row.function, numbers(args))), row.is_error, row.number_or_code,
+                     std::string(row.function) + " RetType " + std::to_string(row.ret));
     }
 }
 
@@ -479,19 +495,28 @@ TEST_F(SpreadWorksheet, ArgumentKinds) {
     };
     const Row rows[] = {
         {"cell reference to a number", 6,
-         [](EmulatedHost& h, ValueStore& v) { h.set_cell(2, 3, Cell::of(0.5)); return v.sref(2, 3); },
+         [](EmulatedHost& h, ValueStore& v) {
+             h.set_cell(2, 3, Cell::of(0.5));
+             return v.sref(2, 3);
+         },
          false, value},
-        {"missing argument", 3, [](EmulatedHost&, ValueStore& v) { return v.missing(); }, true, xlerrValue},
-        {"#N/A passed through", 4, [](EmulatedHost&, ValueStore& v) { return v.error(xlerrNA); }, true, xlerrNA},
+        {"missing argument", 3, [](EmulatedHost&, ValueStore& v) { return v.missing(); }, true,
+         xlerrValue},
+        {"#N/A passed through", 4, [](EmulatedHost&, ValueStore& v) { return v.error(xlerrNA); },
+         true, xlerrNA},
         {"two-cell array", 0,
-         [](EmulatedHost&, ValueStore& v) { return v.array(1, 2, {*v.number(1), *v.number(2)}); },
+         [](EmulatedHost&, ValueStore& v) {
+             return v.array(1, 2, {*v.number(1), *v.number(2)});
+         },
          true, xlerrValue},
-        {"OptType 2.9 is a call", 8, [](EmulatedHost&, ValueStore& v) { return v.number(2.9); }, false, value},
+        {"OptType 2.9 is a call", 8, [](EmulatedHost&, ValueStore& v) { return v.number(2.9); },
+         false, value},
         {"OptType -0.5 is a put", 8, [](EmulatedHost&, ValueStore& v) { return v.number(-0.5); },
          false, sprdopt(100, 90, 5, 0.05, 0.3, 0.25, 0.5, 292.2 / 365.25, 0, 0)},
-        {"0.0111 days is expired", 7, [](EmulatedHost&, ValueStore& v) { return v.number(0.0111); }, false, 5},
-        {"negative price gives no number", 0, [](EmulatedHost&, ValueStore& v) { return v.number(-100); },
-         true, xlerrNum},
+        {"0.0111 days is expired", 7, [](EmulatedHost&, ValueStore& v) { return v.number(0.0111); },
+         false, 5},
+        {"negative price gives no number", 0,
+         [](EmulatedHost&, ValueStore& v) { return v.number(-100); }, true, xlerrNum},
         {"correlation 1.5 extrapolates", 6,
          [](EmulatedHost&, ValueStore& v) { return v.number(1.5); }, false,
          sprdopt(100, 90, 5, 0.05, 0.3, 0.25, 1.5, 292.2 / 365.25, 1, 0)},
@@ -499,10 +524,7 @@ TEST_F(SpreadWorksheet, ArgumentKinds) {
     for (const Row& row : rows) {
         std::vector<XLOPER*> args = numbers(base);
         args[row.index] = row.make(host, values);
-        const Shown got = shown(call("SPRDOPT", args));
-        EXPECT_EQ(got.is_error, row.is_error) << row.note;
-        if (row.is_error) EXPECT_EQ(got.error, row.number_or_code) << row.note;
-        else EXPECT_EQ(got.number, row.number_or_code) << row.note;
+        expect_shown(shown(call("SPRDOPT", args)), row.is_error, row.number_or_code, row.note);
     }
 }
 
