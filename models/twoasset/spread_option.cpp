@@ -189,8 +189,9 @@ double conditional_call(const Conditional& t) {
     return t.g * s.gfac * s.A1 * norm_cdf(t.d1) - t.k * norm_cdf(t.d2);
 }
 
-// The first asset's forward given the integration asset at x, in the one-factor model where
-// both are driven by one Brownian motion (rho > 0) or by opposite ones.
+// The first asset's terminal price given the integration asset's at x when one Brownian motion
+// drives both (rho > 0) or drives them oppositely: A1 (x / B2)^h exp(T E), h = +-s1/s2, with
+// E = (r - q1) - h (r - q2) +- s1 s2 (1 - h) / 2, each asset carried at its own rate.
 double perfect_forward(double x) {
     const SpreadState& s = state;
     const bool together = s.rho > 0;
