@@ -17,6 +17,11 @@ double int_power(double base, int n);
 double norm_pdf(double x);
 double norm_pdf_slope(double x);
 
+// Lognormal density at x > 0 with the log-mean m2 and log-deviation s2T of this thread's
+// SpreadState, as the spread option's last set-up left them (defined beside that state, in
+// models/twoasset/spread_option.cpp). No guard for x <= 0 or a zero deviation.
+double lognorm_pdf(double x);
+
 // Bivariate cumulative normal M(a, b; rho).
 double binorm(double a, double b, double rho);
 
