@@ -1,16 +1,45 @@
 #!/usr/bin/env bash
-# Builds and runs every test: once as released, once under AddressSanitizer and
-# UndefinedBehaviorSanitizer; the benchmarks are built (not run) in the first.
+# Builds and runs every test: natively as released, natively under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and as the real 32-bit Windows files under Wine (the test suite,
+# the files' imports and exports, and the native and Windows command lines on the same formulas).
+# The benchmarks are built (not run) in the first.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" windows
+passed=0
+
+# run_ctest DIR: runs the tests of a build folder and adds up the passes.
+run_ctest() {
+  local log
+  log=$(mktemp)
+  (cd "$1" && ctest -j 2 --output-on-failure) | tee "$log"
+  local status=${PIPESTATUS[0]}
+  passed=$((passed + $(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -1)))
+  rm -f "$log"
+  return "$status"
+}
 
 echo "== tests (release build)"
 "$root/scripts/build.sh" "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENTAX_BENCH=ON
-(cd "$root/build-test" && ctest -j 2 --output-on-failure)
+run_ctest "$root/build-test"
 
 echo "== tests (AddressSanitizer + UndefinedBehaviorSanitizer, clang)"
 "$root/scripts/build.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DQUENTAX_SANITIZE=ON \
   -DCMAKE_CXX_COMPILER=clang++
-(cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest -j 2 --output-on-failure)
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest "$root/build-asan"
+
+echo "== tests (32-bit Windows files under Wine)"
+"$root/scripts/build.sh" "$root/build-win" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
+  -DCMAKE_BUILD_TYPE=Release -DQUENTAX_NATIVE_CLI="$root/build-test/quentax"
+export QUENTAX_WINEPREFIX="$root/build-win/wineprefix"
+export QUENTAX_BATCH_SUMMARY="$root/build-win/batch_summary.txt"
+rm -f "$QUENTAX_BATCH_SUMMARY"
+source "$root/tests/windows/wine_env.sh"
+# Prepare the prefix once, before the tests share it.
+run_wine "$root/build-win/wineboot.out" "$root/build-win/wineboot.err" wineboot --init </dev/null
+status=0
+run_ctest "$root/build-win" || status=$?
+wineserver -k 2>/dev/null || true
+cat "$QUENTAX_BATCH_SUMMARY" 2>/dev/null || true
+[ "$status" -eq 0 ] || exit "$status"
+echo "total: $passed passed, 0 failed"

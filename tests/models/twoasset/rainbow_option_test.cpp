@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <utility>
 
 #include "models/vanilla/european.h"
@@ -71,7 +72,7 @@ double integrated_value(const Market& m, int type) {
             const double weight = (i == 0 || i == n) ? 1 : (i % 2 ? 4 : 2);
             sum += weight * payoff_given(z) * std::exp(-z * z / 2);
         }
-        return sum * h / 3 / std::sqrt(2 * M_PI);
+        return sum * h / 3 / std::sqrt(2 * std::numbers::pi);
     };
     const double z_strike =
         (std::log(m.K / m.B) - (m.r - m.qB - m.sB * m.sB / 2) * m.T) / (m.sB * sqrt_t);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "tests/models/twoasset/differences.h"
 
@@ -30,7 +31,7 @@ TEST(Wilcox, BachelierValue) {
         const double sd = m.sigma * std::sqrt(m.T);
         const double d = (m.F - m.K) / sd;
         const double exact_n = 0.5 * std::erfc(-d / std::sqrt(2.0));
-        const double density = std::exp(-d * d / 2) / std::sqrt(2 * M_PI);
+        const double density = std::exp(-d * d / 2) / std::sqrt(2 * std::numbers::pi);
         const double D = std::exp(-m.r * m.T);
         const double call = D * ((m.F - m.K) * exact_n + sd * density);
         EXPECT_NEAR(wsprd_at(m, 1, 0), call, 1e-6 * (std::fabs(m.F - m.K) + sd)) << m.note;
