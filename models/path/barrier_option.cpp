@@ -8,10 +8,10 @@
 
 #include "models/path/relative_bump.h"
 #include "numerics/normal.h"
+#include "models/day_count.h"
 
 namespace {
 
-constexpr double kDaysPerYear = 365.25;
 constexpr RelativeBump kBump = {1.001, 0.999, 0.001};
 
 constexpr int kCall = 1;

@@ -8,10 +8,10 @@
 #include "models/path/relative_bump.h"
 #include "models/vanilla/european.h"
 #include "numerics/normal.h"
+#include "models/day_count.h"
 
 namespace {
 
-constexpr double kDaysPerYear = 365.25;
 constexpr RelativeBump kBump = {1.001, 0.999, 0.001};
 constexpr double kCriticalLow = 1e-12;  // bracket of the critical price
 constexpr double kCriticalHigh = 1e8;

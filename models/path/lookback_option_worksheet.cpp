@@ -1,10 +1,10 @@
 // Worksheet functions over the lookback option: LKBK and its twin.
 #include "addin/frame.h"
 #include "models/path/lookback_option.h"
+#include "models/day_count.h"
 
 namespace {
 
-constexpr double kDaysPerYear = 365.25;
 
 // Price, Strike, IntRt, Yield, Vol, ExpDays, OptType, RetType: all seven outputs, RetType picks.
 void lkbk_body(const double* a, PricingResult& out) {

@@ -8,10 +8,10 @@
 #include "models/path/relative_bump.h"
 #include "models/vanilla/european.h"
 #include "numerics/normal.h"
+#include "models/day_count.h"
 
 namespace {
 
-constexpr double kDaysPerYear = 365.25;
 constexpr double kOneDayInYears = 1.0 / kDaysPerYear;  // 0.0027378507871321013
 constexpr double kOneDay = 1.0;
 constexpr RelativeBump kDigitalBump = {1.0001, 0.9999, 0.0001};

@@ -2,10 +2,10 @@
 // twins.
 #include "addin/frame.h"
 #include "models/path/payoff_variants.h"
+#include "models/day_count.h"
 
 namespace {
 
-constexpr double kDaysPerYear = 365.25;
 
 // Cash, Price, Strike, IntRt, Yield, Vol, ExpDays, OptType, RetType. OptType must be 0 or 1 and
 // price, strike, time, rates and volatility non-negative, else #NUM!.

@@ -2,10 +2,10 @@
 #include "addin/frame.h"
 #include "models/twoasset/correlation.h"
 #include "models/twoasset/heat_option.h"
+#include "models/day_count.h"
 
 namespace {
 
-constexpr double kDaysPerYear = 365.25;
 
 // PriceA, PriceB, Strike, IntRt, VolA, VolB, Correl, ExpDays, OptType, RetType.
 CellResult heat_body(const double* a, int ret) {

@@ -2,10 +2,10 @@
 #include "addin/frame.h"
 #include "models/twoasset/correlation.h"
 #include "models/twoasset/quanto_option.h"
+#include "models/day_count.h"
 
 namespace {
 
-constexpr double kDaysPerYear = 365.25;
 
 // ExRt, Price, Strike, dIntRt, fIntRt, Yield, Vol, exVol, Correl, ExpDays, OptType, Qtype,
 // RetType.

@@ -8,10 +8,10 @@
 
 #include "models/vanilla/european.h"
 #include "numerics/normal.h"
+#include "models/day_count.h"
 
 namespace {
 
-constexpr double kDaysPerYear = 365.25;
 constexpr double kBump = 0.001;  // relative size of every bump
 constexpr double kBumpUp = 1.001;
 constexpr double kBumpDown = 0.999;

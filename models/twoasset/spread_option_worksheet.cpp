@@ -2,10 +2,10 @@
 // RetType up to 12 only.
 #include "addin/frame.h"
 #include "models/twoasset/spread_option.h"
+#include "models/day_count.h"
 
 namespace {
 
-constexpr double kDaysPerYear = 365.25;
 
 // PriceA, PriceB, Strike, IntRt, VolA, VolB, Correl, ExpDays, OptType, RetType: one rate carries
 // and discounts both assets; OptType is passed whole.

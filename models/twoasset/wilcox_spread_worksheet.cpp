@@ -1,10 +1,10 @@
 // Worksheet functions over the Wilcox spread option: WSPRD and its twin xWSPRD.
 #include "addin/frame.h"
 #include "models/twoasset/wilcox_spread.h"
+#include "models/day_count.h"
 
 namespace {
 
-constexpr double kDaysPerYear = 365.25;
 
 // FwdSpd, Strike, IntRt, Vol, ExpDays, OptType, RetType. A negative volatility would price the
 // call below its discounted intrinsic value: refused.

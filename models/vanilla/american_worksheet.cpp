@@ -1,10 +1,10 @@
 // Worksheet functions over the American approximation: AMER and its twin xAMER.
 #include "addin/frame.h"
 #include "models/vanilla/american.h"
+#include "models/day_count.h"
 
 namespace {
 
-constexpr double kDaysPerYear = 365.25;
 constexpr int kModeDigit = 10;  // OptType: units digit call/put, tens digit the mode
 
 // Price, Strike, IntRt, Yield, Vol, ExpDays, OptType, RetType. OptType splits by truncating

@@ -1,10 +1,10 @@
 // Worksheet functions over the lattice models: AMERB with its twin xAMERB, and WARRANT.
 #include "addin/frame.h"
 #include "models/vanilla/binomial.h"
+#include "models/day_count.h"
 
 namespace {
 
-constexpr double kDaysPerYear = 365.25;
 constexpr int kMinSteps = 2;  // gamma reads the second level of the lattice
 
 // Price, Strike, IntRt, Yield, Vol, ExpDays, OptType, Nsteps, RetType; OptType whole (2 is a

@@ -6,10 +6,10 @@
 
 #include "numerics/normal.h"
 #include "numerics/report.h"
+#include "models/day_count.h"
 
 namespace {
 
-constexpr double kDaysPerYear = 365.25;
 constexpr double kSigmaFloor = 0.00001;
 constexpr double kSqrt2Pi = 2.5066282746310002;  // full precision: the densities here
 constexpr double kBreakevenTolerance = 0.0001;

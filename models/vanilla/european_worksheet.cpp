@@ -1,10 +1,10 @@
 // Worksheet functions over the European family: EURO, EURO_Equity, EURO_Forward, FOREXCH.
 #include "addin/frame.h"
 #include "models/vanilla/european.h"
+#include "models/day_count.h"
 
 namespace {
 
-constexpr double kDaysPerYear = 365.25;
 
 // EURO_Equity and FOREXCH report rho at RetType 4 and shift the later outputs down by one.
 constexpr int kEquitySelector[] = {kEuroValue, kEuroDelta,      kEuroGamma,     kEuroVega,

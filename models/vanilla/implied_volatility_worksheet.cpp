@@ -2,10 +2,10 @@
 // statuses -1 (premium not bracketed) and -2 (no convergence) are returned as numbers.
 #include "addin/frame.h"
 #include "models/vanilla/implied_volatility.h"
+#include "models/day_count.h"
 
 namespace {
 
-constexpr double kDaysPerYear = 365.25;
 constexpr int kMinSteps = 1;
 
 // CallPutStr, Premium, Price, Strike, ExpDays, IntRt, Yield, MaxVol, Accuracy, Maxiter.
