@@ -190,7 +190,7 @@ int write_grid(bool linear_in_a) {
         }
         std::fprintf(stderr, "\n");
     }
-    std::fprintf(stderr, "residual at the flat columns c >= 20, carried to a = 0..9:");
+    std::fprintf(stderr, "residual at c = 30 carried to a = 0..9:");
     for (int a = 0; a < kGridVols; ++a) std::fprintf(stderr, " %.6f", residual(at_stored, a, 30, linear_in_a));
     std::fprintf(stderr, "\n");
     double lo = 1, hi = -1;
