@@ -13,7 +13,7 @@ namespace {
 
 constexpr double kDaysPerYear = 365.25;
 constexpr double kOneDay = 1.0 / kDaysPerYear;  // the theta revaluation step, in years
-constexpr double kCallFloor = 1e-7;              // calls worth less than this share of S price 0
+constexpr double kCallFloor = 1e-7;             // calls worth less than this share of S price 0
 constexpr double kNegligible = 1e-20;
 // A coordinate at or beyond the top of its axis reads this far into the last cell.
 constexpr double kTopFraction = 0.99;
@@ -78,11 +78,13 @@ double theta_one_day_on(double S, double K, double r, double sigma, double A, in
     const double T_next = T - kOneDay;
     const double set_next = (A + S) / (k + 1);  // the average after tomorrow's fixing
     const int left = n - k - 1;                 // fixings still to come after it
-    if (left == 0) return (std::exp(-r * T_next) * average_payoff(set_next, K, call) - price) * kDaysPerYear;
+    if (left == 0) {
+        return (std::exp(-r * T_next) * average_payoff(set_next, K, call) - price) * kDaysPerYear;
+    }
     const double strike_next = (K * n - (k + 1) * set_next) / left;
     if (strike_next >= 0) {
-        const double later = average_price_value(S, strike_next, r, sigma, set_next, left, 0, t1,
-                                                 T_next, call);
+        const double later =
+            average_price_value(S, strike_next, r, sigma, set_next, left, 0, t1, T_next, call);
         return (double(left) / n * later - price) * kDaysPerYear;
     }
     // Certain to finish in the money from tomorrow: the call only accretes its discount on the
@@ -122,10 +124,12 @@ double average_price_call_correction(double S, double K, double sigma, double t1
     const GridLogs& g = grid_logs();
     const AxisPoint x = axis_point((std::log(v) - g.vol_low) / g.vol_step, kGridVols);
     const AxisPoint y = axis_point(std::log(1 + share) / g.share_step, kGridShares);
-    const AxisPoint z = axis_point((std::log(moneyness) - g.money_low) / g.money_step, kGridMoneyness);
+    const AxisPoint z =
+        axis_point((std::log(moneyness) - g.money_low) / g.money_step, kGridMoneyness);
     // F(p, q, s): the node p, q, s steps from the centre in each axis's direction.
     const auto F = [&](int p, int q, int s) {
-        return kCallCorrectionGrid[x.centre + p * x.dir][y.centre + q * y.dir][z.centre + s * z.dir];
+        return kCallCorrectionGrid[x.centre + p * x.dir][y.centre + q * y.dir]
+                                  [z.centre + s * z.dir];
     };
     const double X = x.frac, Y = y.frac, Z = z.frac, f0 = F(0, 0, 0);
     const double fx = F(1, 0, 0), fy = F(0, 1, 0), fz = F(0, 0, 1);
@@ -133,12 +137,13 @@ double average_price_call_correction(double S, double K, double sigma, double t1
     const double fxy = F(1, 1, 0), fxz = F(1, 0, 1), fyz = F(0, 1, 1);
     // Quadratic along each axis through the centre and both neighbours, bilinear and trilinear
     // cross terms towards the coordinate.
-    const double G = f0 + 0.5 * (X * (fx - bx) + Y * (fy - by) + Z * (fz - bz)) +
-                     0.5 * (X * X * (fx + bx - 2 * f0) + Y * Y * (fy + by - 2 * f0) +
-                            Z * Z * (fz + bz - 2 * f0)) +
-                     X * Y * (fxy - fx - fy + f0) + X * Z * (fxz - fx - fz + f0) +
-                     Y * Z * (fyz - fy - fz + f0) +
-                     X * Y * Z * (F(1, 1, 1) - fxy - fxz - fyz + fx + fy + fz - f0);
+    const double slope = X * (fx - bx) + Y * (fy - by) + Z * (fz - bz);
+    const double curvature =
+        X * X * (fx + bx - 2 * f0) + Y * Y * (fy + by - 2 * f0) + Z * Z * (fz + bz - 2 * f0);
+    const double cross = X * Y * (fxy - fx - fy + f0) + X * Z * (fxz - fx - fz + f0) +
+                         Y * Z * (fyz - fy - fz + f0) +
+                         X * Y * Z * (F(1, 1, 1) - fxy - fxz - fyz + fx + fy + fz - f0);
+    const double G = f0 + 0.5 * slope + 0.5 * curvature + cross;
     return S * G / 2;
 }
 
@@ -180,7 +185,8 @@ void average_price(double S, double K, double r, double sigma, double set_price,
                           kAverageDeltaVol}) {
                 out[s] *= weight;
             }
-            out[kAverageTheta] = theta_one_day_on(S, K, r, sigma, A, n, k, t1, T, call, out[kAveragePrice]);
+            out[kAverageTheta] =
+                theta_one_day_on(S, K, r, sigma, A, n, k, t1, T, call, out[kAveragePrice]);
         } else if (call) {
             // Certain to finish in the money: the discounted expected average less the strike.
             const double price = ((A + m * S) / n - K) * discount;

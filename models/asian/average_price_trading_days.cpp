@@ -20,7 +20,8 @@ void not_started(double S, double K, double r, double sigma, double to_exp, doub
         return;
     }
     const double R = std::sqrt(variance_time / to_end);
-    average_price_approximation(S, K, r, sigma, R, to_start / trade_days, to_end / trade_days, call, out);
+    average_price_approximation(S, K, r, sigma, R, to_start / trade_days, to_end / trade_days, call,
+                                out);
     const double option_days = to_end * (kDaysPerYear / trade_days);
     const double rediscount =
         to_exp != option_days ? std::exp(r * (to_end / trade_days - to_exp / kDaysPerYear)) : 1.0;
@@ -36,7 +37,8 @@ void under_way(double S, double K, double r, double sigma, double set_price, dou
     const double A = set_price * (fixings - to_come);
     const double strike = (K * fixings - A) / to_come;
     if (strike >= 0) {
-        not_started(S, strike, r, sigma, to_exp, to_end - to_come + 1, to_end, trade_days, call, out);
+        not_started(S, strike, r, sigma, to_exp, to_end - to_come + 1, to_end, trade_days, call,
+                    out);
         for (int s : {kAveragePrice, kAverageDelta, kAverageGamma, kAverageVega, kAverageRate,
                       kAverageDeltaVol}) {
             out[s] *= weight;
@@ -49,7 +51,8 @@ void under_way(double S, double K, double r, double sigma, double set_price, dou
     const double expected = (A + to_come * S) / fixings;
     const double price = discount * average_payoff(expected, K, call);
     if (call) {
-        average_price_certain(price, weight * discount, -to_exp * price / kDaysPerYear, r * price, out);
+        average_price_certain(price, weight * discount, -to_exp * price / kDaysPerYear, r * price,
+                              out);
     } else {
         average_price_certain(price, 0.0, 0.0, 0.0, out);
     }

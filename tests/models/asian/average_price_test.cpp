@@ -41,18 +41,23 @@ TEST(CorrectionGrid, StoredRowsVerbatim) {
         {2, {0, 0.000041, -0.000103, 0.000029, 0.000030, 0.000030, 0.000030, 0.000020}},
     };
     for (const auto& row : rows) {
-        for (int i = 0; i < 8; ++i) EXPECT_EQ(grid(row.a, 0, c[i]), row.g[i]) << "a " << row.a << " c " << c[i];
+        for (int i = 0; i < 8; ++i) {
+            EXPECT_EQ(grid(row.a, 0, c[i]), row.g[i]) << "a " << row.a << " c " << c[i];
+        }
     }
 }
 
 TEST(CorrectionGrid, ZeroPlaneAndRange) {
     double hi = -1;
     for (int a = 0; a < kGridVols; ++a) {
-        for (int c = 0; c < kGridMoneyness; ++c) EXPECT_EQ(grid(a, kGridShares - 1, c), 0.0) << a << " " << c;
+        for (int c = 0; c < kGridMoneyness; ++c) {
+            EXPECT_EQ(grid(a, kGridShares - 1, c), 0.0) << a << " " << c;
+        }
         for (int b = 0; b < kGridShares; ++b) {
             for (int c = 0; c < kGridMoneyness; ++c) {
                 const double g = grid(a, b, c), printed = std::round(g * 1e4) / 1e4;
-                EXPECT_TRUE(printed >= -0.0096 && printed <= 0.1646) << a << " " << b << " " << c << ": " << g;
+                EXPECT_TRUE(printed >= -0.0096 && printed <= 0.1646)
+                    << a << " " << b << " " << c << ": " << g;
                 hi = std::max(hi, g);
             }
         }
@@ -75,7 +80,8 @@ TEST(CorrectionGrid, Smooth) {
                     const double l = grid(lo[0], lo[1], lo[2]), h = grid(hi[0], hi[1], hi[2]);
                     const double g = grid(a, b, c);
                     const double beyond = std::max(g - std::max(l, h), std::min(l, h) - g);
-                    EXPECT_LE(beyond, 0.01) << "axis " << axis << " at " << a << " " << b << " " << c;
+                    EXPECT_LE(beyond, 0.01)
+                        << "axis " << axis << " at " << a << " " << b << " " << c;
                 }
             }
         }
@@ -89,7 +95,8 @@ TEST(CallCorrection, ReadsEveryNode) {
     for (int a = 0; a < kGridVols - 1; ++a) {
         for (int b = 0; b < kGridShares - 1; ++b) {
             for (int c = 0; c < kGridMoneyness - 1; ++c) {
-                ASSERT_NEAR(lookup(a + kJustPast, b + kJustPast, c + kJustPast), grid(a, b, c), 1e-8)
+                ASSERT_NEAR(lookup(a + kJustPast, b + kJustPast, c + kJustPast), grid(a, b, c),
+                            1e-8)
                     << a << " " << b << " " << c;
             }
         }
@@ -105,14 +112,17 @@ TEST(CallCorrection, QuadraticAlongEachAxis) {
     };
     for (int i : {0, 3, 7}) {
         const int c = i == 0 ? 1 : i;
-        const double want_a = i == 0 ? quadratic(grid(2, 4, 14), grid(1, 4, 14), grid(0, 4, 14))
-                                     : quadratic(grid(c - 1, 4, 14), grid(c, 4, 14), grid(c + 1, 4, 14));
+        const double want_a =
+            i == 0 ? quadratic(grid(2, 4, 14), grid(1, 4, 14), grid(0, 4, 14))
+                   : quadratic(grid(c - 1, 4, 14), grid(c, 4, 14), grid(c + 1, 4, 14));
         EXPECT_NEAR(lookup(i + 0.5, 4 + kJustPast, 14 + kJustPast), want_a, 1e-9) << "a " << i;
-        const double want_b = i == 0 ? quadratic(grid(8, 2, 14), grid(8, 1, 14), grid(8, 0, 14))
-                                     : quadratic(grid(8, c - 1, 14), grid(8, c, 14), grid(8, c + 1, 14));
+        const double want_b =
+            i == 0 ? quadratic(grid(8, 2, 14), grid(8, 1, 14), grid(8, 0, 14))
+                   : quadratic(grid(8, c - 1, 14), grid(8, c, 14), grid(8, c + 1, 14));
         EXPECT_NEAR(lookup(8 + kJustPast, i + 0.5, 14 + kJustPast), want_b, 1e-9) << "b " << i;
-        const double want_c = i == 0 ? quadratic(grid(7, 3, 2), grid(7, 3, 1), grid(7, 3, 0))
-                                     : quadratic(grid(7, 3, c - 1), grid(7, 3, c), grid(7, 3, c + 1));
+        const double want_c = i == 0
+                                  ? quadratic(grid(7, 3, 2), grid(7, 3, 1), grid(7, 3, 0))
+                                  : quadratic(grid(7, 3, c - 1), grid(7, 3, c), grid(7, 3, c + 1));
         EXPECT_NEAR(lookup(7 + kJustPast, 3 + kJustPast, i + 0.5), want_c, 1e-9) << "c " << i;
     }
 }
@@ -126,9 +136,12 @@ TEST(CallCorrection, CrossTermsFollowTheCell) {
     const double xy = mixed2([&](double x, double y) { return lookup(i + x, j + y, l + at_node); });
     const double xz = mixed2([&](double x, double z) { return lookup(i + x, j + at_node, l + z); });
     const double yz = mixed2([&](double y, double z) { return lookup(i + at_node, j + y, l + z); });
-    EXPECT_NEAR(xy, 0.25 * (corner(1, 1, 0) - corner(1, 0, 0) - corner(0, 1, 0) + corner(0, 0, 0)), 1e-9);
-    EXPECT_NEAR(xz, 0.25 * (corner(1, 0, 1) - corner(1, 0, 0) - corner(0, 0, 1) + corner(0, 0, 0)), 1e-9);
-    EXPECT_NEAR(yz, 0.25 * (corner(0, 1, 1) - corner(0, 1, 0) - corner(0, 0, 1) + corner(0, 0, 0)), 1e-9);
+    EXPECT_NEAR(xy, 0.25 * (corner(1, 1, 0) - corner(1, 0, 0) - corner(0, 1, 0) + corner(0, 0, 0)),
+                1e-9);
+    EXPECT_NEAR(xz, 0.25 * (corner(1, 0, 1) - corner(1, 0, 0) - corner(0, 0, 1) + corner(0, 0, 0)),
+                1e-9);
+    EXPECT_NEAR(yz, 0.25 * (corner(0, 1, 1) - corner(0, 1, 0) - corner(0, 0, 1) + corner(0, 0, 0)),
+                1e-9);
     double xyz = 0, cell = 0;
     for (int p = 0; p < 2; ++p) {
         for (int q = 0; q < 2; ++q) {
@@ -150,7 +163,7 @@ TEST(CallCorrection, EdgesAndGuards) {
     EXPECT_NEAR(lookup(14, 5.5, 20.5), lookup(8.99, 5.5, 20.5), 1e-12);
     EXPECT_NEAR(lookup(4.5, 16, 20.5), lookup(4.5, 15.99, 20.5), 1e-12);  // toNext = toEnd
     EXPECT_NEAR(lookup(4.5, 5.5, 51.2), lookup(4.5, 5.5, 50.99), 1e-12);
-    EXPECT_NEAR(lookup(4.5, 5.5, 80), lookup(4.5, 5.5, 50.99), 1e-12);    // S/K beyond 43
+    EXPECT_NEAR(lookup(4.5, 5.5, 80), lookup(4.5, 5.5, 50.99), 1e-12);  // S/K beyond 43
     // No volatility, no time, no moneyness or a next fixing in the past: no correction.
     EXPECT_EQ(average_price_call_correction(100, 100, 0, 10, 100), 0.0);
     EXPECT_EQ(average_price_call_correction(100, 100, 0.3, 0, 0), 0.0);
@@ -189,7 +202,8 @@ Slots asn(double S, double K, double r, double sigma, double set, int n, int k, 
 
 void expect_slots(const Slots& got, const double (&want)[kAverageSlots], const char* note) {
     for (int i = 0; i < kAverageSlots; ++i) {
-        EXPECT_NEAR(got.v[i], want[i], 1e-10 * std::max(1.0, std::fabs(want[i]))) << note << " slot " << i;
+        EXPECT_NEAR(got.v[i], want[i], 1e-10 * std::max(1.0, std::fabs(want[i])))
+            << note << " slot " << i;
     }
 }
 
@@ -200,26 +214,27 @@ TEST(AveragePrice, SettledAndCertain) {
     const double d2 = 0.4852227667742541;  // (10/20) e^-0.03
     const struct {
         const char* note;
-        double S, K, set;
+        double K, set;
         int n, k;
         double T;
         int call;
         double want[kAverageSlots];
     } rows[] = {
-        {"all taken, call", 100, 100, 105, 20, 20, 0.5, 1, {p1, 0, 0, 0, -0.5 * p1, 0.05 * p1, 0}},
-        {"more taken than fixings", 100, 100, 105, 20, 25, 0.5, 1, {p1, 0, 0, 0, -0.5 * p1, 0.05 * p1, 0}},
-        {"all taken, put out of the money", 100, 100, 105, 20, 20, 0.5, 0, {0, 0, 0, 0, 0, 0, 0}},
-        {"all taken, put", 100, 110, 105, 20, 20, 0.5, 0, {p1, 0, 0, 0, -0.5 * p1, 0.05 * p1, 0}},
-        {"all taken at the end: undiscounted", 100, 100, 105, 20, 20, 0, 1, {5, 0, 0, 0, 0, 0, 0}},
-        {"all taken after the end", 100, 100, 105, 20, 20, -0.1, 1, {5, 0, 0, 0, 0, 0, 0}},
-        {"no fixings at all: settled", 100, 100, 105, 0, 0, 0.5, 1, {p1, 0, 0, 0, -0.5 * p1, 0.05 * p1, 0}},
-        {"negative adjusted strike, call", 100, 100, 250, 20, 10, 0.6, 1, {p2, d2, 0, 0, -0.6 * p2, 0.05 * p2, 0}},
-        {"negative adjusted strike, put", 100, 100, 250, 20, 10, 0.6, 0, {0, 0, 0, 0, 0, 0, 0}},
-        {"negative adjusted strike after the end", 100, 100, 250, 20, 10, 0, 1, {75, 0.5, 0, 0, 0, 0, 0}},
-        {"a payoff below 1e-20 reads 0", 100, 1e-22, 2e-22, 5, 5, 0.5, 1, {0, 0, 0, 0, 0, 0, 0}},
+        {"all taken, call", 100, 105, 20, 20, 0.5, 1, {p1, 0, 0, 0, -0.5 * p1, 0.05 * p1, 0}},
+        {"more taken than due", 100, 105, 20, 25, 0.5, 1, {p1, 0, 0, 0, -0.5 * p1, 0.05 * p1, 0}},
+        {"all taken, put worthless", 100, 105, 20, 20, 0.5, 0, {0, 0, 0, 0, 0, 0, 0}},
+        {"all taken, put", 110, 105, 20, 20, 0.5, 0, {p1, 0, 0, 0, -0.5 * p1, 0.05 * p1, 0}},
+        {"all taken at the end", 100, 105, 20, 20, 0, 1, {5, 0, 0, 0, 0, 0, 0}},
+        {"all taken after the end", 100, 105, 20, 20, -0.1, 1, {5, 0, 0, 0, 0, 0, 0}},
+        {"no fixings: settled", 100, 105, 0, 0, 0.5, 1, {p1, 0, 0, 0, -0.5 * p1, 0.05 * p1, 0}},
+        {"strike < 0, call", 100, 250, 20, 10, 0.6, 1, {p2, d2, 0, 0, -0.6 * p2, 0.05 * p2, 0}},
+        {"strike < 0, put", 100, 250, 20, 10, 0.6, 0, {0, 0, 0, 0, 0, 0, 0}},
+        {"strike < 0 at the end", 100, 250, 20, 10, 0, 1, {75, 0.5, 0, 0, 0, 0, 0}},
+        {"below 1e-20 reads 0", 1e-22, 2e-22, 5, 5, 0.5, 1, {0, 0, 0, 0, 0, 0, 0}},
     };
     for (const auto& row : rows) {
-        expect_slots(asn(row.S, row.K, 0.05, 0.3, row.set, row.n, row.k, 0.1, row.T, row.call), row.want, row.note);
+        expect_slots(asn(100, row.K, 0.05, 0.3, row.set, row.n, row.k, 0.1, row.T, row.call),
+                     row.want, row.note);
     }
 }
 
@@ -231,7 +246,7 @@ TEST(AveragePrice, Refusals) {
         }
         return true;
     };
-    EXPECT_TRUE(all_nan(asn(100, 100, 0.05, 0.3, 0, 20, 0, 0, 0, 1)));       // no time, none taken
+    EXPECT_TRUE(all_nan(asn(100, 100, 0.05, 0.3, 0, 20, 0, 0, 0, 1)));  // no time, none taken
     EXPECT_TRUE(all_nan(asn(100, 100, 0.05, 0.3, 0, 20, 0, 0, -0.2, 0)));
     EXPECT_TRUE(all_nan(asn(100, 100, 0.05, 0.3, 100, 20, 5, 0, 0, 1)));     // no time, some taken
     EXPECT_TRUE(all_nan(asn(100, 100, 0.05, -0.3, 0, 20, 0, 0.1, 0.5, 1)));  // negative volatility
@@ -239,11 +254,15 @@ TEST(AveragePrice, Refusals) {
     EXPECT_TRUE(all_nan(asn(100, 100, 0.05, 0.3, 100, -20, 0, 0.1, 0.5, 1)));
     // Half a day left with two fixings to come: only the one-day theta cannot be had.
     const Slots half_day = asn(100, 100, 0.05, 0.3, 99, 20, 18, 0.0, 0.5 / kDaysPerYear, 1);
-    for (int i = 0; i < kAverageSlots; ++i) EXPECT_EQ(std::isnan(half_day.v[i]), i == kAverageTheta) << i;
+    for (int i = 0; i < kAverageSlots; ++i) {
+        EXPECT_EQ(std::isnan(half_day.v[i]), i == kAverageTheta) << i;
+    }
     // With one fixing to come tomorrow's value is settled: no revaluation, a theta.
-    EXPECT_TRUE(std::isfinite(asn(100, 100, 0.05, 0.3, 99, 20, 19, 0.0, 0.5 / kDaysPerYear, 1).v[kAverageTheta]));
+    EXPECT_TRUE(std::isfinite(
+        asn(100, 100, 0.05, 0.3, 99, 20, 19, 0.0, 0.5 / kDaysPerYear, 1).v[kAverageTheta]));
     // A negative volatility does not matter once everything is known.
-    EXPECT_TRUE(std::isfinite(asn(100, 100, 0.05, -0.3, 105, 20, 20, 0.1, 0.5, 1).v[kAveragePrice]));
+    EXPECT_TRUE(
+        std::isfinite(asn(100, 100, 0.05, -0.3, 105, 20, 20, 0.1, 0.5, 1).v[kAveragePrice]));
 }
 
 // Fixings taken fold into the strike: n fixings with k taken at SetPrice is (n - k)/n of an
@@ -256,7 +275,8 @@ TEST(AveragePrice, TakenFixingsFoldIntoTheStrike) {
         const Slots fresh = asn(103, (K * n - set * k) / m, 0.04, 0.35, 0, m, 0, 0.0, 0.3, call);
         for (int i = 0; i < kAverageSlots; ++i) {
             if (i == kAverageTheta) continue;
-            EXPECT_NEAR(part.v[i], double(m) / n * fresh.v[i], 1e-12 * std::max(1.0, std::fabs(part.v[i])))
+            EXPECT_NEAR(part.v[i], double(m) / n * fresh.v[i],
+                        1e-12 * std::max(1.0, std::fabs(part.v[i])))
                 << "call " << call << " slot " << i;
         }
     }
@@ -282,9 +302,12 @@ TEST(AveragePrice, ThetaIsTheOneDayRevaluation) {
     for (const auto& row : rows) {
         const Slots today = asn(S, row.K, r, sigma, row.set, row.n, row.k, t1, T, row.call);
         const double set_next = (row.set * row.k + S) / (row.k + 1);
-        const double tomorrow = asn(S, row.K, r, sigma, set_next, row.n, row.k + 1, t1, T1, row.call).v[0];
-        const double want = row.certain_tomorrow ? r * tomorrow : (tomorrow - today.v[0]) * kDaysPerYear;
-        EXPECT_NEAR(today.v[kAverageTheta], want, 1e-9 * std::max(1.0, std::fabs(want))) << row.note;
+        const double tomorrow =
+            asn(S, row.K, r, sigma, set_next, row.n, row.k + 1, t1, T1, row.call).v[0];
+        const double want =
+            row.certain_tomorrow ? r * tomorrow : (tomorrow - today.v[0]) * kDaysPerYear;
+        EXPECT_NEAR(today.v[kAverageTheta], want, 1e-9 * std::max(1.0, std::fabs(want)))
+            << row.note;
     }
 }
 
@@ -306,13 +329,25 @@ TEST(AveragePrice, SensitivitiesAgreeWithDifferences) {
         };
         const Slots at = put(row.S, r, sigma, 0);
         const auto diff = [&](auto f) { return (f(h) - f(-h)) / (2 * h); };
-        EXPECT_NEAR(at.v[kAverageDelta], diff([&](double e) { return put(row.S + e, r, sigma, 0).v[0]; }), 2e-5) << row.note;
-        EXPECT_NEAR(at.v[kAverageGamma], diff([&](double e) { return put(row.S + e, r, sigma, 0).v[1]; }), 2e-6) << row.note;
-        EXPECT_NEAR(at.v[kAverageVega], diff([&](double e) { return put(row.S, r, sigma + e, 0).v[0]; }), 2e-3) << row.note;
-        EXPECT_NEAR(at.v[kAverageRate], diff([&](double e) { return put(row.S, r + e, sigma, 0).v[0]; }), 2e-3) << row.note;
-        EXPECT_NEAR(at.v[kAverageDeltaVol], diff([&](double e) { return put(row.S, r, sigma + e, 0).v[1]; }), 2e-5) << row.note;
+        EXPECT_NEAR(at.v[kAverageDelta],
+                    diff([&](double e) { return put(row.S + e, r, sigma, 0).v[0]; }), 2e-5)
+            << row.note;
+        EXPECT_NEAR(at.v[kAverageGamma],
+                    diff([&](double e) { return put(row.S + e, r, sigma, 0).v[1]; }), 2e-6)
+            << row.note;
+        EXPECT_NEAR(at.v[kAverageVega],
+                    diff([&](double e) { return put(row.S, r, sigma + e, 0).v[0]; }), 2e-3)
+            << row.note;
+        EXPECT_NEAR(at.v[kAverageRate],
+                    diff([&](double e) { return put(row.S, r + e, sigma, 0).v[0]; }), 2e-3)
+            << row.note;
+        EXPECT_NEAR(at.v[kAverageDeltaVol],
+                    diff([&](double e) { return put(row.S, r, sigma + e, 0).v[1]; }), 2e-5)
+            << row.note;
         if (row.k == 0) {  // with fixings taken theta is the one-day revaluation instead
-            EXPECT_NEAR(at.v[kAverageTheta], -diff([&](double e) { return put(row.S, r, sigma, -e).v[0]; }), 2e-3) << row.note;
+            EXPECT_NEAR(at.v[kAverageTheta],
+                        -diff([&](double e) { return put(row.S, r, sigma, -e).v[0]; }), 2e-3)
+                << row.note;
         }
     }
 }
@@ -332,9 +367,12 @@ TEST(AveragePrice, ParityCarriesTheStoredCorrection) {
         const Slots call = asn(S, K, r, sigma, 0, 250, 0, 0.0, T, 1);
         const Slots put = asn(S, K, r, sigma, 0, 250, 0, 0.0, T, 0);
         const double D = std::exp(-r * T);
-        EXPECT_NEAR(call.v[0] - put.v[0] - D * (S - K), S * row.stored / 2, 1e-9 * S) << row.a << " " << row.c;
+        EXPECT_NEAR(call.v[0] - put.v[0] - D * (S - K), S * row.stored / 2, 1e-9 * S)
+            << row.a << " " << row.c;
         EXPECT_NEAR(call.v[kAverageDelta] - put.v[kAverageDelta], D, 1e-12);
-        for (int i : {kAverageGamma, kAverageVega, kAverageDeltaVol}) EXPECT_NEAR(call.v[i], put.v[i], 1e-12) << i;
+        for (int i : {kAverageGamma, kAverageVega, kAverageDeltaVol}) {
+            EXPECT_NEAR(call.v[i], put.v[i], 1e-12) << i;
+        }
     }
 }
 
@@ -343,8 +381,8 @@ TEST(AveragePrice, ParityCarriesTheStoredCorrection) {
 TEST(AveragePrice, LastPriceOnlyIsEuropean) {
     const double S = 95, K = 100, r = 0.05, sigma = 0.3, T = 0.7;
     const Slots put = asn(S, K, r, sigma, 0, 40, 0, T, T, 0);
-    const int selector[kAverageSlots] = {kEuroValue, kEuroDelta, kEuroGamma, kEuroVega, kEuroMinusTValue,
-                                         kEuroTheta, kEuroDeltaVol};
+    const int selector[kAverageSlots] = {kEuroValue,       kEuroDelta, kEuroGamma,   kEuroVega,
+                                         kEuroMinusTValue, kEuroTheta, kEuroDeltaVol};
     for (int i = 0; i < kAverageSlots; ++i) {
         const double want = euro_greeks(S, K, T, r, r, sigma, 0, selector[i]);
         EXPECT_NEAR(put.v[i], want, 1e-12 * std::max(1.0, std::fabs(want))) << i;
@@ -364,7 +402,8 @@ TEST(AveragePrice, CallFloor) {
     EXPECT_LT(unfloored(113, just_past), 1e-7 * S);
     EXPECT_EQ(asn(S, 113, r, sigma, 0, 1000, 0, just_past, T, 1).v[0], 0.0);
     EXPECT_GT(unfloored(112, just_past), 1e-7 * S);
-    EXPECT_NEAR(asn(S, 112, r, sigma, 0, 1000, 0, just_past, T, 1).v[0], unfloored(112, just_past), 1e-9);
+    EXPECT_NEAR(asn(S, 112, r, sigma, 0, 1000, 0, just_past, T, 1).v[0], unfloored(112, just_past),
+                1e-9);
     EXPECT_LT(unfloored(115, 0), 0.0);
     EXPECT_EQ(asn(S, 115, r, sigma, 0, 1000, 0, 0, T, 1).v[0], 0.0);
     const double small_put = asn(S, 87, r, sigma, 0, 1000, 0, 0, T, 0).v[0];  // 3.4e-7

@@ -18,7 +18,8 @@ struct Slots {
 Slots asv(double S, double K, double r, double sigma, double set, double to_exp, double to_start,
           double to_end, double trade_days, int call) {
     PricingResult out;
-    average_price_trading_days(S, K, r, sigma, set, to_exp, to_start, to_end, trade_days, call, out);
+    average_price_trading_days(S, K, r, sigma, set, to_exp, to_start, to_end, trade_days, call,
+                               out);
     Slots s;
     for (int i = 0; i < kAverageSlots; ++i) s.v[i] = out[i];
     return s;
@@ -40,11 +41,13 @@ TEST(AveragePriceTradingDays, AgreesWithTheCalendarDayModel) {
     const double trade_days = 252, to_start = 20, to_end = 139;  // 120 fixings
     for (int call : {0, 1}) {
         for (double K : {90.0, 100.0, 115.0}) {
-            const Slots days = asv(100, K, 0.05, 0.3, 0, to_end * kDaysPerYear / trade_days, to_start,
-                                   to_end, trade_days, call);
-            const Slots calendar = asn(100, K, 0.05, 0.3, 120, to_start / trade_days, to_end / trade_days, call);
+            const Slots days = asv(100, K, 0.05, 0.3, 0, to_end * kDaysPerYear / trade_days,
+                                   to_start, to_end, trade_days, call);
+            const Slots calendar =
+                asn(100, K, 0.05, 0.3, 120, to_start / trade_days, to_end / trade_days, call);
             for (int i = 0; i < kAverageSlots; ++i) {
-                EXPECT_NEAR(days.v[i], calendar.v[i], 1e-9 * std::max(1.0, std::fabs(calendar.v[i])))
+                EXPECT_NEAR(days.v[i], calendar.v[i],
+                            1e-9 * std::max(1.0, std::fabs(calendar.v[i])))
                     << "call " << call << " K " << K << " slot " << i;
             }
         }
@@ -61,7 +64,9 @@ TEST(AveragePriceTradingDays, RediscountsToPayment) {
         for (double to_exp : {at_end + 30, at_end - 40, 0.0}) {
             const Slots paid = asv(98, 100, r, 0.25, 0, to_exp, to_start, to_end, trade_days, call);
             const double u = std::exp(r * (to_end / trade_days - to_exp / kDaysPerYear));
-            for (int i = 0; i < kAverageSlots; ++i) EXPECT_NEAR(paid.v[i], u * base.v[i], tol(u * base.v[i])) << to_exp << " " << i;
+            for (int i = 0; i < kAverageSlots; ++i) {
+                EXPECT_NEAR(paid.v[i], u * base.v[i], tol(u * base.v[i])) << to_exp << " " << i;
+            }
         }
         const Slots passed = asv(98, 100, r, 0.25, 0, -10, to_start, to_end, trade_days, call);
         const Slots today = asv(98, 100, r, 0.25, 0, 0, to_start, to_end, trade_days, call);
@@ -72,7 +77,7 @@ TEST(AveragePriceTradingDays, RediscountsToPayment) {
 // Settled and certain values by hand (r = 0.05). Theta is the accretion of the discount,
 // r * price per year, and 0 once nothing is discounted.
 TEST(AveragePriceTradingDays, SettledAndCertain) {
-    const double p1 = 4.97950822546281;     // 5 e^(-0.05*30/365.25): SetPrice 105, strike 100
+    const double p1 = 4.97950822546281;        // 5 e^(-0.05*30/365.25): SetPrice 105, strike 100
     const double rate1 = -0.4106776180698152;  // -30 * 5 / 365.25, on the undiscounted payoff
     // toStart -9.5, toEnd 10.5: M = 21 fixings, 11 to come, 10 taken at 250: adjusted strike
     // (2100 - 2500)/11 < 0; U = (2500 + 1100)/21, discounted over 10.5/252 years.
@@ -93,8 +98,11 @@ TEST(AveragePriceTradingDays, SettledAndCertain) {
         {"a payoff below 1e-20 reads 0", 1e-22, 2e-22, 30, -40, 0, 1, {0, 0, 0, 0, 0, 0, 0}},
     };
     for (const auto& row : rows) {
-        const Slots got = asv(100, row.K, 0.05, 0.3, row.set, row.to_exp, row.to_start, row.to_end, 252, row.call);
-        for (int i = 0; i < kAverageSlots; ++i) EXPECT_NEAR(got.v[i], row.want[i], tol(row.want[i])) << row.note << " slot " << i;
+        const Slots got = asv(100, row.K, 0.05, 0.3, row.set, row.to_exp, row.to_start, row.to_end,
+                              252, row.call);
+        for (int i = 0; i < kAverageSlots; ++i) {
+            EXPECT_NEAR(got.v[i], row.want[i], tol(row.want[i])) << row.note << " slot " << i;
+        }
     }
 }
 
@@ -107,7 +115,8 @@ TEST(AveragePriceTradingDays, ThetaOfCertainValuesIsTheirAccretion) {
     EXPECT_NEAR(settled(0).v[kAverageTheta], (settled(h).v[0] - settled(-h).v[0]) / (2 * h), 1e-6);
     const auto certain = [&](double shift) {
         const double d = shift * trade_days;
-        return asv(100, 100, 0.05, 0.3, 250, 20 - shift * kDaysPerYear, -9.5 - d, 10.5 - d, trade_days, 1);
+        return asv(100, 100, 0.05, 0.3, 250, 20 - shift * kDaysPerYear, -9.5 - d, 10.5 - d,
+                   trade_days, 1);
     };
     EXPECT_NEAR(certain(0).v[kAverageTheta], (certain(h).v[0] - certain(-h).v[0]) / (2 * h), 1e-5);
 }
@@ -128,19 +137,22 @@ TEST(AveragePriceTradingDays, UnderWayFoldsIntoTheStrike) {
             const double M = row.to_end - row.to_start + 1;
             ASSERT_EQ(M, row.taken + row.to_come);
             const double strike = (K * M - set * row.taken) / row.to_come, w = row.to_come / M;
-            const Slots part = asv(S, K, r, sigma, set, to_exp, row.to_start, row.to_end, trade_days, call);
-            const Slots fresh = asv(S, strike, r, sigma, 0, to_exp, row.to_end - row.to_come + 1, row.to_end,
-                                    trade_days, call);
+            const Slots part =
+                asv(S, K, r, sigma, set, to_exp, row.to_start, row.to_end, trade_days, call);
+            const Slots fresh = asv(S, strike, r, sigma, 0, to_exp, row.to_end - row.to_come + 1,
+                                    row.to_end, trade_days, call);
             for (int i = 0; i < kAverageSlots; ++i) {
-                const double want = i == kAverageTheta ? w * fresh.v[i] - w * fresh.v[0] / M : w * fresh.v[i];
-                EXPECT_NEAR(part.v[i], want, tol(want)) << row.note << " call " << call << " slot " << i;
+                const double want =
+                    i == kAverageTheta ? w * fresh.v[i] - w * fresh.v[0] / M : w * fresh.v[i];
+                EXPECT_NEAR(part.v[i], want, tol(want))
+                    << row.note << " call " << call << " slot " << i;
             }
         }
     }
 }
 
-// The put's analytic sensitivities against its price; as a calendar day passes toStart and
-// toEnd move TradeDays/365.25 trading days and toExp one day, which leaves the re-discount as it is.
+// The put's analytic sensitivities against its price. As a calendar day passes, toStart and
+// toEnd move TradeDays/365.25 trading days and toExp one day: the re-discount stays as it is.
 TEST(AveragePriceTradingDays, SensitivitiesAgreeWithDifferences) {
     const double S = 95, K = 100, r = 0.04, sigma = 0.3, to_exp = 200, to_start = 15, to_end = 120;
     const double trade_days = 250, h = 1e-4;
@@ -150,11 +162,16 @@ TEST(AveragePriceTradingDays, SensitivitiesAgreeWithDifferences) {
     };
     const Slots at = put(S, r, sigma, 0);
     const auto diff = [&](auto f) { return (f(h) - f(-h)) / (2 * h); };
-    EXPECT_NEAR(at.v[kAverageDelta], diff([&](double e) { return put(S + e, r, sigma, 0).v[0]; }), 2e-5);
-    EXPECT_NEAR(at.v[kAverageGamma], diff([&](double e) { return put(S + e, r, sigma, 0).v[1]; }), 2e-6);
-    EXPECT_NEAR(at.v[kAverageVega], diff([&](double e) { return put(S, r, sigma + e, 0).v[0]; }), 2e-3);
-    EXPECT_NEAR(at.v[kAverageDeltaVol], diff([&](double e) { return put(S, r, sigma + e, 0).v[1]; }), 2e-5);
-    EXPECT_NEAR(at.v[kAverageTheta], diff([&](double e) { return put(S, r, sigma, e).v[0]; }), 2e-3);
+    EXPECT_NEAR(at.v[kAverageDelta], diff([&](double e) { return put(S + e, r, sigma, 0).v[0]; }),
+                2e-5);
+    EXPECT_NEAR(at.v[kAverageGamma], diff([&](double e) { return put(S + e, r, sigma, 0).v[1]; }),
+                2e-6);
+    EXPECT_NEAR(at.v[kAverageVega], diff([&](double e) { return put(S, r, sigma + e, 0).v[0]; }),
+                2e-3);
+    EXPECT_NEAR(at.v[kAverageDeltaVol],
+                diff([&](double e) { return put(S, r, sigma + e, 0).v[1]; }), 2e-5);
+    EXPECT_NEAR(at.v[kAverageTheta], diff([&](double e) { return put(S, r, sigma, e).v[0]; }),
+                2e-3);
 }
 
 TEST(AveragePriceTradingDays, Refusals) {
@@ -164,9 +181,10 @@ TEST(AveragePriceTradingDays, Refusals) {
         }
         return true;
     };
-    EXPECT_TRUE(all_nan(asv(100, 100, 0.05, 0.3, 0, 100, 10, 60, 0, 1)));     // no trading days
+    EXPECT_TRUE(all_nan(asv(100, 100, 0.05, 0.3, 0, 100, 10, 60, 0, 1)));  // no trading days
     EXPECT_TRUE(all_nan(asv(100, 100, 0.05, 0.3, 105, 100, -40, 0, -252, 1)));
-    EXPECT_TRUE(all_nan(asv(100, 100, 0.05, 0.3, 0, 100, 11.01, 10, 252, 1)));  // negative variance time
+    EXPECT_TRUE(
+        all_nan(asv(100, 100, 0.05, 0.3, 0, 100, 11.01, 10, 252, 1)));  // negative variance time
     EXPECT_TRUE(all_nan(asv(100, 100, 0.05, -0.3, 0, 100, 10, 60, 252, 0)));  // negative volatility
     // The last fixing so near that its window rounds onto today: priced, no endless folding.
     EXPECT_TRUE(std::isfinite(asv(100, 100, 0.05, 0.3, 99, 100, -5, 1e-17, 252, 1).v[0]));

@@ -24,7 +24,7 @@ TEST_F(AverageWorksheet, EveryRetTypeIsItsModelOutput) {
         for (int ret = 0; ret < kAverageSlots; ++ret) {
             std::vector<double> a = kAsn, b = kAsv;
             a[9] = b[9] = is_call ? 3 : 0;  // any nonzero OptType is a call
-            a[10] = b[10] = ret + 0.9;   // truncated
+            a[10] = b[10] = ret + 0.9;      // truncated
             for (const char* name : {"ASN", "xASN"}) {
                 const Shown s = shown(call(name, numbers(a)));
                 ASSERT_FALSE(s.is_error) << name << " " << ret;
@@ -43,8 +43,8 @@ TEST_F(AverageWorksheet, Refusals) {
     struct Case {
         const char* note;
         const char* name;
-        int arg;            // the argument replaced, -1 for none
-        double number;      // by this number, unless make is set
+        int arg;        // the argument replaced, -1 for none
+        double number;  // by this number, unless make is set
         XLOPER* (*make)(ValueStore&);
         int error;
     };
