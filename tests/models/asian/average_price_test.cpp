@@ -265,6 +265,23 @@ TEST(AveragePrice, Refusals) {
         std::isfinite(asn(100, 100, 0.05, -0.3, 105, 20, 20, 0.1, 0.5, 1).v[kAveragePrice]));
 }
 
+// Counts at the ends of int (a worksheet count is truncated with saturation) price or are
+// refused; none overflows.
+TEST(AveragePrice, ExtremeCounts) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    const int counts[][2] = {{kMax, 0}, {kMax, 1}, {kMax, kMax - 1}, {kMax, kMax},
+                             {kMin, 0}, {5, kMax}, {kMax, kMin},     {1, 0}};
+    for (const auto& nk : counts) {
+        for (int call : {0, 1}) {
+            const Slots s = asn(100, 100, 0.05, 0.3, 99, nk[0], nk[1], 0.1, 0.5, call);
+            const bool refused = nk[0] < 0 || nk[1] < 0;
+            for (double v : s.v) {
+                EXPECT_TRUE(refused ? std::isnan(v) : std::isfinite(v)) << nk[0] << " " << nk[1];
+            }
+        }
+    }
+}
+
 // Fixings taken fold into the strike: n fixings with k taken at SetPrice is (n - k)/n of an
 // option on the n - k to come at the adjusted strike, in every slot but theta.
 TEST(AveragePrice, TakenFixingsFoldIntoTheStrike) {
