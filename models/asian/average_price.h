@@ -24,8 +24,9 @@ enum AverageSlot {
 // fixing; call != 0 a call. Fills slots 0..6 of out; a slot below 1e-20 in magnitude reads 0.
 // Three regimes: all fixings taken (settled on SetPrice), some taken (folded into an adjusted
 // strike), none taken (the approximation; calls below 1e-7 of S price 0).
-// An output it cannot give is NaN: fixings outstanding with T <= 0, the one-day theta
-// revaluation at T - 1 day <= 0, a negative n or k, a negative volatility.
+// An output it cannot give is NaN: every slot with fixings outstanding at T <= 0 (unless the
+// adjusted strike is negative), theta when its one-day revaluation falls at T - 1 day <= 0, and
+// every slot for a negative n or k or, with fixings to price, a negative volatility.
 void average_price(double S, double K, double r, double sigma, double set_price, int n, int k,
                    double t1, double T, int call, PricingResult& out);
 
