@@ -106,6 +106,13 @@ void average_price_certain(double price, double delta, double rate, double theta
     out[kAverageDeltaVol] = 0.0;
 }
 
+void average_price_weigh(double weight, PricingResult& out) {
+    for (int s : {kAveragePrice, kAverageDelta, kAverageGamma, kAverageVega, kAverageRate,
+                  kAverageDeltaVol}) {
+        out[s] *= weight;
+    }
+}
+
 void average_price_refuse(PricingResult& out) {
     for (int s = 0; s < kAverageSlots; ++s) out[s] = std::numeric_limits<double>::quiet_NaN();
 }
@@ -181,10 +188,7 @@ void average_price(double S, double K, double r, double sigma, double set_price,
         const double strike = (K * n - A) / m;
         if (strike >= 0) {
             average_price(S, strike, r, sigma, set_price, m, 0, t1, T, call, out);
-            for (int s : {kAveragePrice, kAverageDelta, kAverageGamma, kAverageVega, kAverageRate,
-                          kAverageDeltaVol}) {
-                out[s] *= weight;
-            }
+            average_price_weigh(weight, out);
             out[kAverageTheta] =
                 theta_one_day_on(S, K, r, sigma, A, n, k, t1, T, call, out[kAveragePrice]);
         } else if (call) {

@@ -57,6 +57,10 @@ inline double average_payoff(double average, double K, int call) {
 void average_price_certain(double price, double delta, double rate, double theta,
                            PricingResult& out);
 
+// Multiplies every slot but theta by weight, the share of the average still to come: fixings
+// taken fold the option into that share of one on the fixings to come.
+void average_price_weigh(double weight, PricingResult& out);
+
 // Every slot NaN: the outputs cannot be given.
 void average_price_refuse(PricingResult& out);
 

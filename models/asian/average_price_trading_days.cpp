@@ -39,14 +39,13 @@ void under_way(double S, double K, double r, double sigma, double set_price, dou
     if (strike >= 0) {
         not_started(S, strike, r, sigma, to_exp, to_end - to_come + 1, to_end, trade_days, call,
                     out);
-        for (int s : {kAveragePrice, kAverageDelta, kAverageGamma, kAverageVega, kAverageRate,
-                      kAverageDeltaVol}) {
-            out[s] *= weight;
-        }
+        average_price_weigh(weight, out);
+        // The share still to come also shrinks by 1/M with each fixing taken.
         out[kAverageTheta] = weight * out[kAverageTheta] - out[kAveragePrice] / fixings;
         return;
     }
-    // Certain to finish in the money (a call) or worthless (a put): discounted to the last fixing.
+    // Certain to finish in the money (a call) or worthless (a put): discounted to the last fixing,
+    // the value only accretes its discount (theta r * price per year).
     const double discount = std::exp(-r * to_end / trade_days);
     const double expected = (A + to_come * S) / fixings;
     const double price = discount * average_payoff(expected, K, call);
