@@ -8,10 +8,10 @@
 
 #include "models/asian/correction_grid.h"
 #include "models/vanilla/european.h"
+#include "models/day_count.h"
 
 namespace {
 
-constexpr double kDaysPerYear = 365.25;
 constexpr double kOneDay = 1.0 / kDaysPerYear;  // the theta revaluation step, in years
 constexpr double kCallFloor = 1e-7;             // calls worth less than this share of S price 0
 constexpr double kNegligible = 1e-20;

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "models/asian/average_price.h"
+#include "models/day_count.h"
 
 namespace {
 
-constexpr double kDaysPerYear = 365.25;
 
 // Averaging not started: the approximation over the window of toEnd - toStart + 1 fixings,
 // discounted to payment (to_exp calendar days, not negative) rather than to the last fixing.
