@@ -61,7 +61,14 @@ bool evaluate(EmulatedHost& host, ValueStore& store, const std::string& formula,
     store.clear();
     static ParsedCall call;  // reused, so that a batch does not reallocate its argument list
     if (!parse_formula(formula, store, call, out)) return false;
-    const Registration* function = host.find_function(call.name);
+    // A batch mostly repeats one function: remember the last one found.
+    static std::string last_name;
+    static const Registration* last_function = nullptr;
+    if (last_function == nullptr || call.name != last_name) {
+        last_function = host.find_function(call.name);
+        last_name = call.name;
+    }
+    const Registration* function = last_function;
     if (function == nullptr) {
         out = "unknown function " + call.name;
         return false;
