@@ -75,10 +75,11 @@ TEST(SpreadOption, QuadratureTables) {
 TEST(SpreadOption, LognormalDensityReadsTheState) {
     spread_setup(100, 90, 5, 0.05, 0.05, 0.05, 0.3, 0.25, 0.5, 0.8);
     const SpreadState& s = spread_state();
-    for (double x : {40.0, 90.0, 150.0}) {
+    // The density's own digits and order of operations, to the last bit.
+    for (double x : {40.0, 77.7, 90.0, 93.1, 101.3, 150.0, 260.0}) {
         const double z = std::log(x) - s.m2;
         const double want = std::exp(-z * z / (2 * s.s2T * s.s2T)) / (2.506628274631 * s.s2T) / x;
-        EXPECT_NEAR(lognorm_pdf(x), want, 1e-15 * want) << x;
+        EXPECT_EQ(lognorm_pdf(x), want) << x;
     }
     // A density: integrates to one (trapezoid in log x over +-12 deviations).
     double total = 0;
