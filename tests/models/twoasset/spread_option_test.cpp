@@ -70,6 +70,18 @@ TEST(SpreadOption, QuadratureTables) {
     }
     // Close to sqrt(pi) = 1.7724538509, but the rule's own sum.
     EXPECT_NEAR(sum, 1.7724541, 5e-8);
+    // How the rule was built: each weight is the node's share of the spacing times exp(-node^2),
+    // to about 2e-5 (a slipped digit in a node moves its neighbours' spacing by far more).
+    double second_moment = 0;
+    for (int i = 0; i < kSpreadNodes; ++i) {
+        const double x = spread_nodes[i];
+        second_moment += spread_weights[i] * x * x;
+        if (i == 0 || i == kSpreadNodes - 1) continue;
+        const double spacing = (spread_nodes[i - 1] - spread_nodes[i + 1]) / 2;
+        EXPECT_NEAR(spread_weights[i] / (spacing * std::exp(-x * x)), 1.0, 2.5e-5) << i;
+    }
+    // The integral of x^2 exp(-x^2) is sqrt(pi) / 2 = 0.88622693.
+    EXPECT_NEAR(second_moment, std::sqrt(std::acos(-1.0)) / 2, 1e-7);
 }
 
 TEST(SpreadOption, LognormalDensityReadsTheState) {
