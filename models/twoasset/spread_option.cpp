@@ -28,6 +28,8 @@ constexpr double kRhoClamp = 0.9999;
 // weights (summing to 1.7724541) were paired.
 constexpr double kSqrt2 = 1.414213562373;
 constexpr double kSqrtPi = 1.772453850905;
+// sqrt(2 pi) as the normal density has it.
+constexpr double kSqrt2PiDensity = 2.506628274631;
 
 // The non-negative half of the rule, from the middle node outwards. The nodes are nearly evenly
 // spaced and each weight is the spacing times exp(-node^2); the middle node is 2.242078e-44, not 0.
@@ -275,8 +277,11 @@ void spread_setup(double A1, double B2, double K, double r, double q1, double q2
     s.df1 = std::exp(-q1 * T);
 }
 
+// exp(-(log x - m2)^2 / (2 s2T^2)) / (sqrt(2 pi) s2T) / x, evaluated in that order with the
+// density's twelve-digit sqrt(2 pi).
 double lognorm_pdf(double x) {
-    return norm_pdf((std::log(x) - state.m2) / state.s2T) / state.s2T / x;
+    const double u = std::log(x) - state.m2, s = state.s2T;
+    return std::exp(-(u * u) / (2 * s * s)) / (kSqrt2PiDensity * s) / x;
 }
 
 double spread_quadrature(SpreadIntegrand f) {

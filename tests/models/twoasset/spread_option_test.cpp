@@ -70,15 +70,28 @@ TEST(SpreadOption, QuadratureTables) {
     }
     // Close to sqrt(pi) = 1.7724538509, but the rule's own sum.
     EXPECT_NEAR(sum, 1.7724541, 5e-8);
+    // How the rule was built: each weight is the node's share of the spacing times exp(-node^2),
+    // to about 2e-5 (a slipped digit in a node moves its neighbours' spacing by far more).
+    double second_moment = 0;
+    for (int i = 0; i < kSpreadNodes; ++i) {
+        const double x = spread_nodes[i];
+        second_moment += spread_weights[i] * x * x;
+        if (i == 0 || i == kSpreadNodes - 1) continue;
+        const double spacing = (spread_nodes[i - 1] - spread_nodes[i + 1]) / 2;
+        EXPECT_NEAR(spread_weights[i] / (spacing * std::exp(-x * x)), 1.0, 2.5e-5) << i;
+    }
+    // The integral of x^2 exp(-x^2) is sqrt(pi) / 2 = 0.88622693.
+    EXPECT_NEAR(second_moment, std::sqrt(std::acos(-1.0)) / 2, 1e-7);
 }
 
 TEST(SpreadOption, LognormalDensityReadsTheState) {
     spread_setup(100, 90, 5, 0.05, 0.05, 0.05, 0.3, 0.25, 0.5, 0.8);
     const SpreadState& s = spread_state();
-    for (double x : {40.0, 90.0, 150.0}) {
+    // The density's own digits and order of operations, to the last bit.
+    for (double x : {40.0, 77.7, 90.0, 93.1, 101.3, 150.0, 260.0}) {
         const double z = std::log(x) - s.m2;
         const double want = std::exp(-z * z / (2 * s.s2T * s.s2T)) / (2.506628274631 * s.s2T) / x;
-        EXPECT_NEAR(lognorm_pdf(x), want, 1e-15 * want) << x;
+        EXPECT_EQ(lognorm_pdf(x), want) << x;
     }
     // A density: integrates to one (trapezoid in log x over +-12 deviations).
     double total = 0;
