@@ -260,7 +260,8 @@ int write_grid(bool linear_in_a) {
 }
 
 // The accurate price against a Monte Carlo of the same option (daily-like steps, trapezoid
-// average, antithetic, the average itself as control variate).
+// average, the average itself as control variate). Every path draws its own normals (the sign
+// only mirrors them), so the paths are independent and the standard error is the plain one.
 int check() {
     constexpr int kPoints[][3] = {{9, 0, 12}, {9, 0, 40}, {9, 8, 15},
                                   {5, 0, 10}, {5, 4, 15}, {2, 0, 12}};

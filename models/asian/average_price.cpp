@@ -189,8 +189,12 @@ void average_price(double S, double K, double r, double sigma, double set_price,
         if (strike >= 0) {
             average_price(S, strike, r, sigma, set_price, m, 0, t1, T, call, out);
             average_price_weigh(weight, out);
+            // A refused option (no time left, a negative volatility) has no theta either, even
+            // where tomorrow's value would be certain.
             out[kAverageTheta] =
-                theta_one_day_on(S, K, r, sigma, A, n, k, t1, T, call, out[kAveragePrice]);
+                std::isnan(out[kAveragePrice])
+                    ? std::numeric_limits<double>::quiet_NaN()
+                    : theta_one_day_on(S, K, r, sigma, A, n, k, t1, T, call, out[kAveragePrice]);
         } else if (call) {
             // Certain to finish in the money: the discounted expected average less the strike.
             const double price = ((A + m * S) / n - K) * discount;

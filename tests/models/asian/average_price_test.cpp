@@ -252,6 +252,13 @@ TEST(AveragePrice, Refusals) {
     EXPECT_TRUE(all_nan(asn(100, 100, 0.05, -0.3, 0, 20, 0, 0.1, 0.5, 1)));  // negative volatility
     EXPECT_TRUE(all_nan(asn(100, 100, 0.05, 0.3, 100, 20, -1, 0.1, 0.5, 1)));
     EXPECT_TRUE(all_nan(asn(100, 100, 0.05, 0.3, 100, -20, 0, 0.1, 0.5, 1)));
+    // Refused with the adjusted strike positive (5) though tomorrow's fixing at 100 would make
+    // the call certain ((2000 - 1950 - 100)/9 < 0): theta is refused with the rest.
+    for (int call : {0, 1}) {
+        EXPECT_TRUE(all_nan(asn(100, 100, 0.05, 0.3, 195, 20, 10, 0, 0, call))) << call;
+        EXPECT_TRUE(all_nan(asn(100, 100, 0.05, 0.3, 195, 20, 10, 0, -0.1, call))) << call;
+        EXPECT_TRUE(all_nan(asn(100, 100, 0.05, -0.3, 195, 20, 10, 0.1, 0.5, call))) << call;
+    }
     // Half a day left with two fixings to come: only the one-day theta cannot be had.
     const Slots half_day = asn(100, 100, 0.05, 0.3, 99, 20, 18, 0.0, 0.5 / kDaysPerYear, 1);
     for (int i = 0; i < kAverageSlots; ++i) {
