@@ -52,6 +52,12 @@ TEST(BracketRoot, LowerEnd) {
     EXPECT_EQ(bracket_root(f, b, LowerEnd::kPositive), kBracketNotFound);
     EXPECT_NEAR(tried[2], 0.1, 1e-15);
     for (double x : tried) EXPECT_GT(x, 0.0);
+    // A move that lands exactly on 0 counts as falling to zero: from (13, 23) the lower end
+    // would be 13 - 1.3 * 10 = 0, and becomes a tenth of 13 instead.
+    tried.clear();
+    b = {13, 23};
+    bracket_root(f, b, LowerEnd::kPositive);
+    EXPECT_EQ(tried[2], 1.3);
 }
 
 TEST(BrentRoot, ConvergesOrSaysWhy) {

@@ -145,6 +145,10 @@ TEST(Warrant, Routes) {
     const double amer = binomial_price(kPut, S, K, 1, v, r, 0.03, 2000);
     EXPECT_NEAR(warrant_value(S, K, r, 0.03, v, -1, 1, 0, 100, kPut), amer, 0.02);
     EXPECT_EQ(warrant_value(S, K, r, 0.03, v, -1, 1, 0, 100, kPut), warrant_value(S, K, r, 0.03, v, 0, 1, 0, 100, kPut));
+    // Vested now, the root itself may be exercised: a deep put is worth K - S there, unlike the
+    // binomial model's root; vesting a moment later, the root waits and is worth less.
+    EXPECT_EQ(warrant_value(50, 100, 0.2, 0.0, 0.2, 0, 1, 0, 100, kPut), 50.0);
+    EXPECT_LT(warrant_value(50, 100, 0.2, 0.0, 0.2, 1e-9, 1, 0, 100, kPut), 50.0);
     // Dilution lowers the lattice value too.
     EXPECT_LT(warrant_value(S, K, r, 0.03, v, 0, 1, 20, 100, kCall), warrant_value(S, K, r, 0.03, v, 0, 1, 0, 100, kCall));
 }
@@ -196,6 +200,7 @@ TEST(Warrant, Sensitivities) {
     const Row rows[] = {
         {"vested now: the expiry alone moves", 0.0, 0.0, te - 0.001, 0.001},
         {"vesting within 0.001", 0.0005, 0.0004, te - 0.0001, 0.0001},
+        {"vesting at 0.001 exactly: still the short step", 0.001, 0.0009, te - 0.0001, 0.0001},
         {"vesting in the past", -0.2, -0.2001, te - 0.0001, 0.0001},
         {"vesting later", 0.5, 0.499, te - 0.001, 0.001},
     };
