@@ -77,6 +77,25 @@ TEST(Lookback, EqualRatesSwitch) {
     }
 }
 
+// Rates a hair apart take the general form, which must still price: a yield computed as
+// 0.06 - 0.01 against a rate typed as 0.05 is one step of a double away, and the carry term
+// then divides a rounding error by a u of order 1e-16. Both sides of r = q, calls and puts,
+// from one step of a double to a gap of a basis point, against the law of the extremes.
+TEST(Lookback, RatesAHairApart) {
+    const double r = 0.05;
+    const double yields[] = {0.06 - 0.01, std::nextafter(r, 1.0), r + 1e-12, r - 1e-12, r + 1e-9,
+                             r - 2e-6,    r + 2e-6,                r - 1e-4,  r + 1e-4};
+    for (double q : yields) {
+        ASSERT_NE(q, r);
+        for (int type : {0, 1}) {
+            const double M = type ? 92 : 108;
+            const double want = lookback_by_law(100, M, r, q, 0.3, 200 / kYear, type != 0);
+            EXPECT_NEAR(lkbk_value(100, M, r, q, 0.3, 200, type, kYear), want, 3e-5)
+                << "q - r " << q - r << " type " << type;
+        }
+    }
+}
+
 // Each output against the derivative of the value in the input it names, taken at the midpoint
 // of its one-sided step.
 TEST(Lookback, SevenOutputs) {
