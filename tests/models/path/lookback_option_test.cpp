@@ -63,6 +63,12 @@ TEST(Lookback, AgreesWithTheLawOfTheExtremes) {
     }
 }
 
+// Haug, The Complete Guide to Option Pricing Formulas (2nd ed.), floating-strike lookback call:
+// S = 120, minimum 100, T = 0.5, r = 0.10, dividend yield 0.06, σ = 0.30: 25.3533.
+TEST(Lookback, PublishedValue) {
+    EXPECT_NEAR(lkbk_value(120, 100, 0.10, 0.06, 0.30, 182.625, 1, kYear), 25.3533, 5e-5);
+}
+
 // r == q exactly takes the limit form (the general one would divide 0 by 0); the general form a
 // hair away agrees with it, up to the cancellation of its small carry.
 TEST(Lookback, EqualRatesSwitch) {
