@@ -101,6 +101,9 @@ double brrr_value(double S, double X, double sigma, double r, double q, double d
     for (int i = 0; i < 4; ++i) {
         if (coef[i] != 0) value += coef[i] * terms[i];
     }
+    // No rebate, no rebate term: like the terms outside the row it is left alone, since with a
+    // negative rate λ can be the root of a negative number (r = -0.5 %, q = -1 %, σ = 10 %).
+    if (R == 0) return value;
     if (knock_in) {
         // E: the rebate, paid at expiry when the option never knocks in.
         value += R * disc_r * (norm_cdf(eta * (x2 - s)) - image_x * norm_cdf(eta * (y2 - s)));

@@ -8,8 +8,9 @@ constexpr double kBarrierUnknownOutput = -99.0;
 // Closed-form value. OptType 1 call, 2 put, 0 put; any other OptType gives NaN. KnockType 0
 // knock-out, any other knock-in. The barrier is a down barrier when S >= H, an up barrier when
 // S < H. Time in calendar days; r and q are annual rates, compounded once a year for the carry
-// and the barrier exponents, continuous for the discount factors. No guards: zero volatility or
-// time and non-positive prices give what the arithmetic gives.
+// and the barrier exponents, continuous for the discount factors. A zero rebate adds nothing
+// (its term is not evaluated). No guards: zero volatility or time and non-positive prices give
+// what the arithmetic gives.
 double brrr_value(double S, double X, double sigma, double r, double q, double days, double H,
                   double R, int opt_type, int knock_type);
 

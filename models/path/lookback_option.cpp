@@ -17,6 +17,32 @@ constexpr double kOneDay = 1.0;
 // Standard normal density.
 double density(double x) { return std::exp(-x * x / 2) / std::sqrt(kTwoPi); }
 
+// Width of the shift u·σ·√T below which the carry term is assembled from parts that do not
+// cancel. Written as one difference, the term divides a rounding error of the order of 1e-16 by
+// u, which is not small only when the rates are equal: rates one step of a double apart (a yield
+// typed as 0.06 - 0.01 against a rate of 0.05) would move a value of 17 to 12.7.
+constexpr double kSmallShift = 1e-5;
+
+// The carry term of the general form, rates unequal (u = 2·(r − q)/σ² ≠ 0):
+// (S/u)·(e^(−rT)·(S/M)^(−u)·(N(c + δ) − w) − e^(−qT)·(N(c) − w)), c = −d1, δ = u·s, w = 0 for a
+// call and 1 for a put. For a small shift the same quantity is
+// S·e^(−qT)·(expm1(−u·k)/u·(N(c + δ) − w) + (N(c + δ) − N(c))/u), k = ln(S/M) + s²/2 (so that
+// u·k = u·ln(S/M) + (r − q)·T), the difference of N taken as δ times its slope over kSmallShift
+// about c + δ/2: exact at |δ| = kSmallShift, so the two ways meet there.
+double carry_term(double S, double M, double u, double s, double c, double disc_r, double disc_q,
+                  double w) {
+    const double shift = u * s;
+    if (std::fabs(shift) >= kSmallShift) {
+        return (S / u) * (disc_r * std::pow(S / M, -u) * (norm_cdf(c + shift) - w) -
+                          disc_q * (norm_cdf(c) - w));
+    }
+    const double k = std::log(S / M) + s * s / 2;
+    const double mid = c + shift / 2;
+    const double slope =
+        (norm_cdf(mid + kSmallShift / 2) - norm_cdf(mid - kSmallShift / 2)) / kSmallShift;
+    return S * disc_q * (std::expm1(-u * k) / u * (norm_cdf(c + shift) - w) + s * slope);
+}
+
 }  // namespace
 
 double lkbk_value(double S, double M, double r, double q, double sigma, double days, int opt_type,
@@ -32,18 +58,15 @@ double lkbk_value(double S, double M, double r, double q, double sigma, double d
     const bool call = opt_type != 0;
     // Equal rates: the carry term is 0/0 and its limit takes its place.
     const bool equal_rates = r == q;
+    const double u = 2 * b / (sigma * sigma);
     if (call) {
         const double base = S * disc_q * norm_cdf(d1) - M * disc_r * norm_cdf(d2);
         if (equal_rates) return base + s * S * disc_r * (density(d1) - d1 * norm_cdf(-d1));
-        const double u = 2 * b / (sigma * sigma);
-        return base + (S / u) * (disc_r * std::pow(S / M, -u) * norm_cdf(-d1 + u * sigma * sqrt_t) -
-                                 disc_q * norm_cdf(-d1));
+        return base + carry_term(S, M, u, s, -d1, disc_r, disc_q, 0.0);
     }
     const double base = S * disc_q * (norm_cdf(d1) - 1) - M * disc_r * (norm_cdf(d2) - 1);
     if (equal_rates) return base + s * S * disc_r * (density(d1) + d1 * norm_cdf(d1));
-    const double u = 2 * b / (sigma * sigma);
-    return base + (S / u) * (disc_r * std::pow(S / M, -u) * (norm_cdf(-d1 + u * sigma * sqrt_t) - 1) -
-                             disc_q * (norm_cdf(-d1) - 1));
+    return base + carry_term(S, M, u, s, -d1, disc_r, disc_q, 1.0);
 }
 
 void lkbk(double S, double M, double r, double q, double sigma, double days, int opt_type,

@@ -6,8 +6,9 @@
 
 // Closed-form value. M is the extreme observed so far (the minimum for a call, the maximum for a
 // put); OptType 0 put, any other call. T = days / Y years; r and q continuous annual rates. With
-// r == q exactly the equal-rates limit of the formula is used. No guards: zero volatility or
-// time and non-positive prices give what the arithmetic gives.
+// r == q exactly the equal-rates limit of the formula is used; rates that differ, however
+// little, take the general form, evaluated so that it does not cancel when they nearly agree.
+// No guards: zero volatility or time and non-positive prices give what the arithmetic gives.
 double lkbk_value(double S, double M, double r, double q, double sigma, double days, int opt_type,
                   double Y);
 

@@ -64,6 +64,24 @@ TEST(Barrier, KnockInPlusKnockOutIsTermA) {
     }
 }
 
+// Negative rates can make λ² negative (here r = -0.5 %, q = -1 %, σ = 10 %): a rebate paid on
+// the touch then has no value in this closed form, but an option without a rebate has one, and
+// knock-in plus knock-out is still term A.
+TEST(Barrier, NegativeRatesWithoutRebate) {
+    const double S = 100, v = 0.1, r = -0.005, q = -0.01, days = 180, T = days / kYear;
+    for (double H : {90.0, 110.0}) {
+        for (double X : {95.0, 105.0}) {
+            for (int type : {kCall, kPut}) {
+                const double out = brrr_value(S, X, v, r, q, days, H, 0, type, kOut);
+                const double in = brrr_value(S, X, v, r, q, days, H, 0, type, kIn);
+                ASSERT_TRUE(std::isfinite(out)) << "H " << H << " X " << X << " type " << type;
+                EXPECT_NEAR(in + out, term_a(S, X, T, r, q, v, type == kCall), kIdentity)
+                    << "H " << H << " X " << X << " type " << type;
+            }
+        }
+    }
+}
+
 // The barrier touched today: a knock-out is worth its rebate, a knock-in the plain term A
 // (the rebate never paid). Strikes on both sides of the barrier, including the tie X = H.
 TEST(Barrier, PriceOnTheBarrier) {

@@ -122,4 +122,18 @@ TEST(Compound, ThetaStepNearTheFirstExpiry) {
     EXPECT_EQ(theta, (earlier - v0) / 1e-6 * kYear);
 }
 
+// Both sides of the step's switch: a first expiry of exactly 0.001 day still takes the short
+// step (the long one would revalue at no time at all, where σ1 is 0/0), one a little further
+// away the long step. Rate equal to yield, where the closed form is an exact price and its
+// time decay changes little over these ten-thousandths of a day.
+TEST(Compound, ThetaStepSwitch) {
+    auto theta = [](double time_over) { return cmpdv(100, 5, 100, time_over, 100, 0.05, 0.05, 0.25, 0.25, 1, 5); };
+    const double nearest = theta(0.0005);
+    for (double time_over : {0.001, 0.0011}) {
+        const double t = theta(time_over);
+        ASSERT_TRUE(std::isfinite(t)) << time_over;
+        EXPECT_NEAR(t, nearest, 1e-3 * std::fabs(nearest)) << time_over;
+    }
+}
+
 }  // namespace

@@ -63,6 +63,12 @@ TEST(Lookback, AgreesWithTheLawOfTheExtremes) {
     }
 }
 
+// Haug, The Complete Guide to Option Pricing Formulas (2nd ed.), floating-strike lookback call:
+// S = 120, minimum 100, T = 0.5, r = 0.10, dividend yield 0.06, σ = 0.30: 25.3533.
+TEST(Lookback, PublishedValue) {
+    EXPECT_NEAR(lkbk_value(120, 100, 0.10, 0.06, 0.30, 182.625, 1, kYear), 25.3533, 5e-5);
+}
+
 // r == q exactly takes the limit form (the general one would divide 0 by 0); the general form a
 // hair away agrees with it, up to the cancellation of its small carry.
 TEST(Lookback, EqualRatesSwitch) {
@@ -73,6 +79,25 @@ TEST(Lookback, EqualRatesSwitch) {
             const double near = lkbk_value(100, type ? 92 : 108, 0.05 + gap, 0.05, 0.3, 200, type, kYear);
             EXPECT_NE(near, limit) << type << " " << gap;
             EXPECT_NEAR(near, limit, 2e-4) << type << " " << gap;
+        }
+    }
+}
+
+// Rates a hair apart take the general form, which must still price: a yield computed as
+// 0.06 - 0.01 against a rate typed as 0.05 is one step of a double away, and the carry term
+// then divides a rounding error by a u of order 1e-16. Both sides of r = q, calls and puts,
+// from one step of a double to a gap of a basis point, against the law of the extremes.
+TEST(Lookback, RatesAHairApart) {
+    const double r = 0.05;
+    const double yields[] = {0.06 - 0.01, std::nextafter(r, 1.0), r + 1e-12, r - 1e-12, r + 1e-9,
+                             r - 2e-6,    r + 2e-6,                r - 1e-4,  r + 1e-4};
+    for (double q : yields) {
+        ASSERT_NE(q, r);
+        for (int type : {0, 1}) {
+            const double M = type ? 92 : 108;
+            const double want = lookback_by_law(100, M, r, q, 0.3, 200 / kYear, type != 0);
+            EXPECT_NEAR(lkbk_value(100, M, r, q, 0.3, 200, type, kYear), want, 3e-5)
+                << "q - r " << q - r << " type " << type;
         }
     }
 }

@@ -72,6 +72,8 @@ std::vector<Row> rows() {
          [] { return brrr(100, 95, 0.25, 0.05, 0.02, 180, 90, 0, 2, 1, 0); }},
         {"BRRR OptType 3 names no option", "BRRR", {100, 95, 0.05, 0.02, 0.25, 180, 90, 0, 3, 1, 0}, {}, xlerrNum},
         {"BRRR RetType 6", "BRRR", {100, 95, 0.05, 0.02, 0.25, 180, 90, 0, 1, 1, 6}, {}, xlerrNum},
+        {"BRRR knock-out at negative rates, no rebate", "BRRR", {100, 100, -0.005, -0.01, 0.1, 180, 90, 0, 1, 0, 0},
+         [] { return brrr(100, 100, 0.1, -0.005, -0.01, 180, 90, 0, 1, 0, 0); }},
         {"BRRR with no volatility has no value", "BRRR", {100, 95, 0.05, 0.02, 0, 180, 90, 0, 1, 1, 0}, {}, xlerrNum},
         {"LKBK RetType 7", "LKBK", {100, 92, 0.05, 0.02, 0.3, 200, 1, 7}, {}, xlerrNum},
         {"DIGITAL OptType 1.9 is a call", "DIGITAL", {10, 100, 105, 0.05, 0.02, 0.3, 146.1, 1.9, 0},
