@@ -102,9 +102,16 @@ double rbow_value(double A, double B, double K, double r, double qA, double qB, 
         const double g_b = (std::log(B / A) + (v * v / 2 + qA - qB) * T) / s;
         const double d1A = (std::log(A / K) + T * (r - qA + sA * sA / 2)) / (sA * sqrt_t);
         const double d1B = (std::log(B / K) + T * (r - qB + sB * sB / 2)) / (sB * sqrt_t);
+        // The correlation of each price with the ratio: +-1 exactly when rho is +-1, where
+        // rounding would leave it a hair inside or outside and the bivariate normal, whose
+        // reflections are not finite that close to +-1, would give no value.
+        const auto correlation = [&](double c) {
+            if (std::fabs(rho) == 1) return c < 0 ? -1.0 : 1.0;
+            return std::clamp(c, -1.0, 1.0);
+        };
         R = binorm(-(d1A - sA * sqrt_t), -(d1B - sB * sqrt_t), rho) * DK +
-            (norm_cdf(g_b) - binorm(-d1B, g_b, (rho * sA - sB) / v)) * DB +
-            (norm_cdf(g) - binorm(-d1A, g, (rho * sB - sA) / v)) * DA;
+            (norm_cdf(g_b) - binorm(-d1B, g_b, correlation((rho * sA - sB) / v))) * DB +
+            (norm_cdf(g) - binorm(-d1A, g, correlation((rho * sB - sA) / v))) * DA;
     }
     const double call_on_max = R - DK;
     const auto call_on_min = [&] {

@@ -68,6 +68,17 @@ TEST(Heat, ExpiryFloorAndMarker) {
         EXPECT_EQ(heat(60, 12, 4.5, 0.05, 0.0, 0.2, 0.4, 0.5, 1, ret), floored) << ret;
         EXPECT_EQ(heat(60, 12, 4.5, 0.05, -0.3, 0.2, 0.4, 0.5, 1, ret), floored) << ret;
     }
+    // Which VolA priced: Black on the ratio with the ratio's volatility from it. A positive VolA
+    // below the floor is used as it is.
+    const auto black_with = [](double sA, int opt) {
+        const double v = std::sqrt(0.2 * 0.2 + sA * sA - 2 * 0.4 * sA * 0.2);
+        return euro_greeks(60.0 / 12, 4.5, 0.5, 0.05, 0.05, v, opt, kEuroValue);
+    };
+    for (int opt : {0, 1}) {
+        EXPECT_NEAR(heat(60, 12, 4.5, 0.05, 0.0, 0.2, 0.4, 0.5, opt, 0), black_with(1e-5, opt), 1e-13);
+        EXPECT_NEAR(heat(60, 12, 4.5, 0.05, 1e-6, 0.2, 0.4, 0.5, opt, 0), black_with(1e-6, opt), 1e-13);
+        EXPECT_GT(std::fabs(black_with(1e-6, opt) - black_with(1e-5, opt)), 1e-8);
+    }
     for (int ret : {13, -1, 99}) EXPECT_EQ(heat(60, 12, 4.5, 0.05, 0.3, 0.2, 0.4, 0.5, 1, ret), kHeatUnknownOutput);
 }
 

@@ -119,6 +119,33 @@ TEST(Quanto, ZeroCorrelationAndZeroForeignRate) {
     }
 }
 
+// The guard on the foreign rate: at or below 1e-15 it is raised by 1e-15, above it is used as
+// it is. Factors small enough that qa = rd q rho sigma sigma_x / rf' stays an ordinary rate
+// (rd q rho sigma sigma_x = 3.75e-15) show which rate divided, in Qtype 4's rate argument and in
+// the rf'^2 of its RetType 10.
+TEST(Quanto, ForeignRateGuard) {
+    const double X = 1.25, S = 80, K = 1.2, rd = 0.05, q = 1e-11, sigma = 0.25, sx = 0.1, rho = 0.3, T = 0.75;
+    struct Guarded {
+        const char* note;
+        double rf, rf_used;
+    };
+    const Guarded rows[] = {
+        {"no foreign rate", 0.0, 1e-15},
+        {"at the guard", 1e-15, 2e-15},
+        {"just above the guard", 2e-15, 2e-15},
+        {"above the guard", 1.5e-15, 1.5e-15},
+    };
+    for (const Guarded& row : rows) {
+        const double qa = 3.75e-15 / row.rf_used;
+        for (int opt : {0, 1}) {
+            EXPECT_NEAR(quanto(X, S, K, rd, row.rf, q, sigma, sx, rho, T, opt, 4, 0),
+                        S * euro_greeks(X, K, T, qa, q, sx, opt, kEuroValue), 1e-9) << row.note;
+            const double want = S * euro_greeks(X, K, T, qa, q, sx, opt, kEuroRho) * (-3.75e-15 / (row.rf_used * row.rf_used));
+            EXPECT_TRUE(close(quanto(X, S, K, rd, row.rf, q, sigma, sx, rho, T, opt, 4, 10), want, 0.0, 1e-9)) << row.note;
+        }
+    }
+}
+
 // At expiry every kind follows the European formula at expiry through its factors: the
 // intrinsic value where EG(0) appears, 0.0 elsewhere.
 TEST(Quanto, ExpiryAndUnknownCodes) {

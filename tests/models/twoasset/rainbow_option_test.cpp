@@ -10,6 +10,7 @@
 #include <cmath>
 #include <numbers>
 #include <utility>
+#include <vector>
 
 #include "models/vanilla/european.h"
 #include "tests/models/twoasset/differences.h"
@@ -91,6 +92,57 @@ TEST(Rainbow, ValuesAgreeWithIntegration) {
         const double scale = std::max(m.A, m.B) + m.K;
         for (int type = kRainbowCallOnMax; type <= kRainbowBestOfCash; ++type) {
             EXPECT_NEAR(value(m, type, m.K), integrated_value(m, type), 2e-6 * scale)
+                << m.note << ", OptType " << type;
+        }
+    }
+}
+
+// At a correlation of +-1 both prices are functions of one normal z, A_T = a exp(alpha z),
+// B_T = b exp(beta z), and max(A_T, B_T, K) integrates exactly piece by piece between the points
+// where two of the three are equal. Volatility pairs where rounding once put the correlations of
+// the prices with their ratio outside [-1, 1], and so gave no value.
+TEST(Rainbow, PerfectCorrelationAgreesWithExactIntegration) {
+    struct Row {
+        const char* note;
+        double A, B, K, r, qA, qB, T, sA, sB, rho;
+    };
+    const Row rows[] = {
+        {"moving together, A the calmer", 100, 105, 98, 0.05, 0.05, 0.05, 0.5, 0.15, 0.45, 1},
+        {"moving together, A the calmer, far from the money", 100, 105, 98, 0.05, 0.05, 0.05, 0.5, 0.02, 0.13, 1},
+        {"moving together, A the wilder", 100, 95, 120, 0.03, 0.01, 0.02, 2.0, 0.4, 0.1, 1},
+        {"moving apart", 100, 105, 98, 0.05, 0.05, 0.05, 0.5, 0.01, 0.37, -1},
+        {"moving apart, carry rates distinct", 110, 95, 100, 0.03, 0.0, 0.05, 1.2, 0.35, 0.25, -1},
+    };
+    for (const Row& m : rows) {
+        const double sqrt_t = std::sqrt(m.T);
+        const double a = m.A * std::exp((m.r - m.qA - m.sA * m.sA / 2) * m.T), alpha = m.sA * sqrt_t;
+        const double b = m.B * std::exp((m.r - m.qB - m.sB * m.sB / 2) * m.T), beta = m.rho * m.sB * sqrt_t;
+        // Each leg c exp(gamma z); E[c exp(gamma z); z1 < z < z2] = c exp(gamma^2/2) (N(z2 - gamma) - N(z1 - gamma)).
+        const double legs[3][2] = {{a, alpha}, {b, beta}, {m.K, 0.0}};
+        std::vector<double> cuts = {-40.0, 40.0};
+        for (int i = 0; i < 3; ++i) {
+            for (int j = i + 1; j < 3; ++j) {
+                if (legs[i][1] != legs[j][1]) {
+                    cuts.push_back(std::clamp(std::log(legs[j][0] / legs[i][0]) / (legs[i][1] - legs[j][1]), -40.0, 40.0));
+                }
+            }
+        }
+        std::sort(cuts.begin(), cuts.end());
+        double integral = 0;
+        for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+            const double z1 = cuts[k], z2 = cuts[k + 1], mid = (z1 + z2) / 2;
+            int best = 0;
+            for (int i = 1; i < 3; ++i) {
+                if (legs[i][0] * std::exp(legs[i][1] * mid) > legs[best][0] * std::exp(legs[best][1] * mid)) best = i;
+            }
+            const double c = legs[best][0], gamma = legs[best][1];
+            integral += c * std::exp(gamma * gamma / 2) * (exact_cdf(z2 - gamma) - exact_cdf(z1 - gamma));
+        }
+        const double want = std::exp(-m.r * m.T) * integral;
+        const double got = rbow_value(m.A, m.B, m.K, m.r, m.qA, m.qB, m.T, m.sA, m.sB, m.rho, kRainbowBestOfCash);
+        EXPECT_NEAR(got, want, 2e-6 * (std::max(m.A, m.B) + m.K)) << m.note;
+        for (int type = kRainbowCallOnMax; type <= kRainbowBestOfCash; ++type) {
+            EXPECT_TRUE(std::isfinite(rbow_value(m.A, m.B, m.K, m.r, m.qA, m.qB, m.T, m.sA, m.sB, m.rho, type)))
                 << m.note << ", OptType " << type;
         }
     }

@@ -91,6 +91,8 @@ TEST_F(TwoAssetWorksheet, CodeAndRangeChecks) {
         {"RBOW correlation above 1", "RBOW", with(kRbowArgs, 6, 1.01), true, xlerrNum},
         {"RBOW correlation of -1 accepted", "RBOW", with(kRbowArgs, 6, -1), false,
          rbow_value(100, 105, 98, 0.05, 0.05, 0.05, 200 / 365.25, 0.2, 0.3, -1, 1)},
+        {"RBOW correlation of 1 accepted and priced", "RBOW", with(with(with(kRbowArgs, 4, 0.15), 5, 0.45), 6, 1), false,
+         rbow_value(100, 105, 98, 0.05, 0.05, 0.05, 200 / 365.25, 0.15, 0.45, 1, 1)},
         {"RBOW expired: payoff", "RBOW", with(kRbowArgs, 7, 0), false, 7},
         {"RBOW zero volatility: not finite", "RBOW", with(kRbowArgs, 4, 0), true, xlerrNum},
         {"HEAT RetType 13", "HEAT", with(kHeatArgs, 9, 13), true, xlerrNum},
