@@ -1,5 +1,6 @@
 #include "numerics/normal.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "numerics/report.h"
@@ -86,8 +87,10 @@ double binorm(double a, double b, double rho) {
     if (rho == -1.0) return a >= -b ? norm_cdf(a) - norm_cdf(-b) : 0.0;
     if (a * b * rho > 0) {
         const double den = std::sqrt(a * a - 2 * rho * a * b + b * b);
-        const double rho1 = sign_of(a) * (rho * a - b) / den;
-        const double rho2 = sign_of(b) * (rho * b - a) / den;
+        // Within [-1, 1] in exact arithmetic; rounding near |rho| = 1 can step just outside,
+        // where the quadrature would take the root of a negative number.
+        const double rho1 = std::clamp(sign_of(a) * (rho * a - b) / den, -1.0, 1.0);
+        const double rho2 = std::clamp(sign_of(b) * (rho * b - a) / den, -1.0, 1.0);
         // A real quarter or zero: integer division here would lose the half.
         const double delta = (1 - sign_of(a) * sign_of(b)) / 4.0;
         return binorm(a, 0, rho1) + binorm(b, 0, rho2) - delta;

@@ -72,6 +72,22 @@ TEST(Normal, BinormMatchesIntegral) {
     }
 }
 
+// Next to |rho| = 1 the reflected correlations can round just past +-1; the value must stay a
+// probability and meet the rho = +-1 value.
+TEST(Normal, BinormNextToPerfectCorrelation) {
+    for (double a = -2.5; a <= 2.5; a += 0.173) {
+        for (double b = -2.5; b <= 2.5; b += 0.191) {
+            for (double sign : {1.0, -1.0}) {
+                for (double gap : {1e-16, 1e-15, 1e-14, 1e-13}) {
+                    const double v = binorm(a, b, sign * (1 - gap));
+                    ASSERT_TRUE(v >= 0 && v <= 1) << a << ", " << b << ", " << sign * (1 - gap) << ": " << v;
+                    EXPECT_NEAR(v, binorm(a, b, sign), 1e-5) << a << ", " << b << ", " << sign;
+                }
+            }
+        }
+    }
+}
+
 TEST(Normal, BinormRtRefusesOutsideItsQuadrant) {
     testing::internal::CaptureStderr();
     const double v = binorm_rt(0.1, -1, -0.5);
