@@ -16,6 +16,19 @@ cat "$formulas"/*.txt | grep -v '^[[:space:]]*#' | grep -v '^[[:space:]]*$' > "$
 sed 's/[[:space:]]*#~[[:space:]]*$//' "$work/lines" > "$work/batch"
 awk '{print (/#~[[:space:]]*$/ ? 1e-6 : 1e-9)}' "$work/lines" > "$work/tolerance"
 
+# Every registered function must be in the batch.
+missing=0
+while read -r name; do
+  if ! grep -qi "^=\?${name}(" "$work/batch"; then
+    echo "no formula in $formulas calls $name"
+    missing=1
+  fi
+done < <("$native" --list | sed 's/(.*//')
+if [ "$missing" -ne 0 ]; then
+  echo "0 passed, 1 failed"
+  exit 1
+fi
+
 "$native" - < "$work/batch" > "$work/native" 2>"$work/native.err"
 run_wine "$work/windows.raw" "$work/windows.err" "$windows" - < "$work/batch"
 tr -d '\r' < "$work/windows.raw" > "$work/windows"
