@@ -21,16 +21,24 @@ inline double textbook_n(double x) {
     return x < 0 ? tail : 1 - tail;
 }
 
-void TextbookCall(benchmark::State& state) {
+// Inputs made opaque on every iteration, so that nothing is folded at compile time.
+struct Inputs {
     double S = 100, K = 100, T = 1, r = 0.05, q = 0.02, v = 0.2;
-    for (auto _ : state) {
-        // Every input opaque, so that nothing is folded at compile time.
+    void hide() {
         benchmark::DoNotOptimize(S);
         benchmark::DoNotOptimize(K);
         benchmark::DoNotOptimize(T);
         benchmark::DoNotOptimize(r);
         benchmark::DoNotOptimize(q);
         benchmark::DoNotOptimize(v);
+    }
+};
+
+void TextbookCall(benchmark::State& state) {
+    Inputs in;
+    for (auto _ : state) {
+        in.hide();
+        const auto [S, K, T, r, q, v] = in;
         const double st = v * std::sqrt(T);
         const double d1 = (std::log(S / K) + (r - q + v * v / 2) * T) / st;
         benchmark::DoNotOptimize(std::exp(-q * T) * S * textbook_n(d1) - std::exp(-r * T) * K * textbook_n(d1 - st));
@@ -39,15 +47,10 @@ void TextbookCall(benchmark::State& state) {
 BENCHMARK(TextbookCall);
 
 void EuroGreeks(benchmark::State& state) {
-    double S = 100, K = 100, T = 1, r = 0.05, q = 0.02, v = 0.2;
+    Inputs in;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(S);
-        benchmark::DoNotOptimize(K);
-        benchmark::DoNotOptimize(T);
-        benchmark::DoNotOptimize(r);
-        benchmark::DoNotOptimize(q);
-        benchmark::DoNotOptimize(v);
-        benchmark::DoNotOptimize(euro_greeks(S, K, T, r, q, v, 1, 0));
+        in.hide();
+        benchmark::DoNotOptimize(euro_greeks(in.S, in.K, in.T, in.r, in.q, in.v, 1, 0));
     }
 }
 BENCHMARK(EuroGreeks);
