@@ -60,7 +60,7 @@ XLOPER* set_cell_result(XLOPER& result, const CellResult& r) {
     return r.error != kNoError ? set_error(result, r.error) : set_number(result, r.value);
 }
 
-// RetType, or kNoError when it is outside the function's accepted range.
+// Truncates RetType into ret; false when it is outside the function's accepted range.
 bool checked_ret(const RetCheck& check, double raw, int& ret) {
     ret = 0;
     if (check.index < 0) return true;
@@ -78,6 +78,7 @@ XLOPER* run_scalar(const WorksheetFunction& f, XLOPER& result, XLOPER* const* ar
         return set_error(result, xlerrNum);
     }
     if (f.direct != nullptr) return set_cell_result(result, f.direct(slots, ret));
+    if (ret < 0 || ret >= PricingResult::kSize) return set_error(result, xlerrNum);
     // Every element starts as NaN, so an output the model did not write shows as #NUM!.
     auto block = std::make_unique<PricingResult>();
     for (double& v : block->v) v = std::numeric_limits<double>::quiet_NaN();

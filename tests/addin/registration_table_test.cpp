@@ -305,6 +305,10 @@ TEST(RegistrationTable, RowsAgreeWithDeclarations) {
         EXPECT_EQ(row.function->arity, static_cast<int>(type.size()) - 1) << name;
         EXPECT_LE(row.function->range_args, row.function->arity) << name;
         EXPECT_LT(row.function->ret.index, row.function->arity) << name;
+        if (row.function->array != nullptr) {
+            EXPECT_GE(row.function->ret.min, 0) << name << " reads its result block below 0";
+            EXPECT_LT(row.function->ret.max, PricingResult::kSize) << name << " reads past its result block";
+        }
     }
     EXPECT_EQ(names.size(), 81u);
     EXPECT_GE(built, 6);
