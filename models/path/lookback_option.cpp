@@ -74,14 +74,7 @@ void lkbk(double S, double M, double r, double q, double sigma, double days, int
     auto value = [&](double s, double rr, double qq, double v, double d) {
         return lkbk_value(s, M, rr, qq, v, d, opt_type, Y);
     };
-    const double v0 = value(S, r, q, sigma, days);
-    const auto at_price = [&](double s) { return value(s, r, q, sigma, days); };
-    out[0] = v0;
-    out[1] = bumped_slope(at_price, S, v0, kBump);
-    out[2] = bumped_curvature(at_price, S, v0, kBump);
-    out[3] = bumped_slope([&](double v) { return value(S, r, q, v, days); }, sigma, v0, kBump);
-    out[4] = bumped_rate_slope([&](double rr, double qq) { return value(S, rr, qq, sigma, days); },
-                               r, q, v0, r, kBump);
+    const double v0 = fill_value_and_bumps(value, S, r, q, sigma, days, kBump, out);
     out[5] = (value(S, r, q, sigma, days - kOneDay) - v0) * Y;
     // Price and volatility moved together and against each other.
     const double up = kBump.up, down = kBump.down;

@@ -92,14 +92,7 @@ void cod(double premium, double S, double K, double r, double q, double sigma, d
     auto value = [&](double s, double rr, double qq, double v, double d) {
         return cod_value(s, K, rr, qq, v, d, premium, opt_type);
     };
-    const double v0 = value(S, r, q, sigma, days);
-    const auto at_price = [&](double s) { return value(s, r, q, sigma, days); };
-    out[0] = v0;
-    out[1] = bumped_slope(at_price, S, v0, kCodBump);
-    out[2] = bumped_curvature(at_price, S, v0, kCodBump);
-    out[3] = bumped_slope([&](double v) { return value(S, r, q, v, days); }, sigma, v0, kCodBump);
-    out[4] = bumped_rate_slope([&](double rr, double qq) { return value(S, rr, qq, sigma, days); },
-                               r, q, v0, r, kCodBump);
+    const double v0 = fill_value_and_bumps(value, S, r, q, sigma, days, kCodBump, out);
     out[5] = (value(S, r, q, sigma, days - kOneDay) - v0) / kOneDayInYears;
 }
 
