@@ -1,5 +1,10 @@
 # Sourced by the Windows test scripts: a Wine prefix of our own, quiet, without the browser and
 # .NET installers a fresh prefix would offer.
+# Wine wants a home folder even when the caller's environment has none.
+if [ -z "${HOME:-}" ]; then
+  HOME=$(getent passwd "$(id -u)" | cut -d: -f6)
+  export HOME
+fi
 export WINEPREFIX="${QUENTAX_WINEPREFIX:-$HOME/.cache/quentax-wine}"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
