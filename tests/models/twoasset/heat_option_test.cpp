@@ -89,11 +89,7 @@ TEST(Heat, OutputsAreDerivatives) {
     for (const Market& m : kMarkets) {
         for (int opt : {0, 1}) {
             const auto along = [&](double Market::*p, int ret) {
-                return [&, p, ret](double x) {
-                    Market moved = m;
-                    moved.*p = x;
-                    return heat_at(moved, opt, ret);
-                };
+                return along_member(m, p, [&, ret](const Market& moved) { return heat_at(moved, opt, ret); });
             };
             const auto cross = [&](double a, double b) {
                 Market moved = m;

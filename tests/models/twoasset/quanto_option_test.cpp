@@ -52,11 +52,7 @@ TEST(Quanto, OutputsAreDerivatives) {
         const Market& m = row.m;
         for (int opt : {0, 1}) {
             const auto along = [&](double Market::*p) {
-                return [&, p](double x) {
-                    Market moved = m;
-                    moved.*p = x;
-                    return quanto_at(moved, opt, row.qtype, 0);
-                };
+                return along_member(m, p, [&](const Market& moved) { return quanto_at(moved, opt, row.qtype, 0); });
             };
             const auto cross = [&](double s, double x) {
                 Market moved = m;

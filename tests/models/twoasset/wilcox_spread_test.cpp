@@ -60,11 +60,7 @@ TEST(Wilcox, OutputsAreDerivatives) {
     for (const Market& m : kMarkets) {
         for (int opt : {0, 1}) {
             const auto along = [&](double Market::*p, int ret) {
-                return [&, p, ret](double x) {
-                    Market moved = m;
-                    moved.*p = x;
-                    return wsprd_at(moved, opt, ret);
-                };
+                return along_member(m, p, [&, ret](const Market& moved) { return wsprd_at(moved, opt, ret); });
             };
             struct Check {
                 int ret;
