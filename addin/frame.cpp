@@ -1,5 +1,6 @@
 #include "addin/frame.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -146,9 +147,22 @@ Collected collect_scalar_args(XLOPER* const* argv, int n, double* slots) {
     return c;
 }
 
+int RangeArgs::shortest_range() const {
+    int shortest = range_args > 0 ? range[0].length : 0;
+    for (int i = 1; i < range_args; ++i) shortest = std::min(shortest, range[i].length);
+    return shortest;
+}
+
+bool ranges_or_all_numbers(const RangeArgs& args) {
+    if (args.ranges == 0) return args.count == args.arity;
+    return args.ranges == args.range_args && args.count == args.arity - args.range_args;
+}
+
 int collect_range_args(XLOPER* const* argv, int n, int k, RangeArgs& out) {
     out.count = 0;
     out.ranges = 0;
+    out.arity = n;
+    out.range_args = k;
     for (int i = 0; i < kMaxArgs; ++i) out.present[i] = false;
     for (int i = 0; i < k; ++i) {
         RangeArgs::Range& range = out.range[i];

@@ -41,7 +41,16 @@ struct RangeArgs {
     bool present[kMaxArgs];   // the argument at this position gave a single number
     int count;                // single numbers collected, in ranges and scalars alike
     int ranges;               // range arguments of more than one cell
+    int arity;                // arguments collected
+    int range_args;           // leading arguments collected as ranges
+
+    // The shortest of the leading ranges (a single number counts as length 1).
+    int shortest_range() const;
 };
+
+// The usual pattern of a range function: every leading argument a range of more than one cell
+// and every other argument a single number, or all arguments single numbers.
+bool ranges_or_all_numbers(const RangeArgs& args);
 
 using DirectBody = CellResult (*)(const double* args, int ret);
 using ArrayBody = void (*)(const double* args, PricingResult& out);

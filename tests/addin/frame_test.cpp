@@ -234,6 +234,28 @@ TEST_F(RangeCollection, TwoDimensionalBlockPassedOverAndFreed) {
     EXPECT_EQ(out.count, 1);
 }
 
+// The usual pattern: two ranges and a number, or three numbers; nothing in between.
+TEST_F(RangeCollection, RangesOrAllNumbersPattern) {
+    struct Case {
+        const char* what;
+        std::function<std::vector<XLOPER*>()> args;
+        bool holds;
+        int shortest;
+    };
+    const Case cases[] = {
+        {"two ranges and a number", [&] { return std::vector{column(0, 3), column(10, 2), values.number(1)}; }, true, 2},
+        {"all numbers", [&] { return std::vector{values.number(1), values.number(2), values.number(3)}; }, true, 1},
+        {"a range beside a one-cell range", [&] { return std::vector{column(0, 3), values.number(2), values.number(1)}; }, false, 1},
+        {"missing trailing number", [&] { return std::vector{column(0, 3), column(10, 2), values.missing()}; }, false, 2},
+        {"a two-dimensional block", [&] { return std::vector{values.sref(0, 0, 2, 2), column(10, 2), values.number(1)}; }, false, 0},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(collect(c.args(), 2), kNoError) << c.what;
+        EXPECT_EQ(ranges_or_all_numbers(out), c.holds) << c.what;
+        EXPECT_EQ(out.shortest_range(), c.shortest) << c.what;
+    }
+}
+
 TEST(Truncation, TowardZeroAndSaturating) {
     EXPECT_EQ(truncate_to_int(7.9), 7);
     EXPECT_EQ(truncate_to_int(-0.5), 0);
