@@ -1,7 +1,9 @@
 // Cost of the daily strips: a month and a year of fixed-price and forward-start days (the
-// forward-start strip with an offset prices thirty options a day), and OSTRIP2's revaluations.
+// forward-start strip with an offset prices thirty options a day), OSTRIP2's revaluations, and an
+// annual strip of twelve monthly contracts (360 daily options priced, sorted and allotted).
 #include <benchmark/benchmark.h>
 
+#include "models/asian/annual_strip.h"
 #include "models/path/daily_strip.h"
 
 namespace {
@@ -30,5 +32,34 @@ void Ostrip2Month(benchmark::State& state) {
     }
 }
 BENCHMARK(Ostrip2Month);
+
+// Argument: the result code (most valuable first, pro rata, least valuable first).
+void YrstripTwelveMonths(benchmark::State& state) {
+    constexpr int kMonths = 12;
+    double F[kMonths], K[kMonths], r[kMonths], sigma[kMonths], to_set[kMonths], beg[kMonths],
+        end[kMonths], qty[kMonths];
+    for (int m = 0; m < kMonths; ++m) {
+        F[m] = 95 + m;
+        K[m] = 100;
+        r[m] = 0.05;
+        sigma[m] = 0.2 + 0.01 * m;
+        to_set[m] = 5;
+        beg[m] = 30.0 * m;
+        end[m] = 30.0 * (m + 1);
+        qty[m] = 10;
+    }
+    const int code = static_cast<int>(state.range(0));
+    double result = 0;
+    if (!yrstrip(F, K, r, sigma, to_set, beg, end, qty, 2000, 1, kMonths, code, &result)) {
+        state.SkipWithError("the strip was refused");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(F);
+        yrstrip(F, K, r, sigma, to_set, beg, end, qty, 2000, 1, kMonths, code, &result);
+        benchmark::DoNotOptimize(result);
+    }
+}
+BENCHMARK(YrstripTwelveMonths)->Arg(0)->Arg(10)->Arg(20);
 
 }  // namespace

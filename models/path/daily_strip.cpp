@@ -236,28 +236,25 @@ void forward_start_value(double S, double basis_offset, double pct_index, double
 bool ostrip(double S, double K, double now_to_set_days, double beg_days, double end_days,
             double fwd_st_flag, double r, double vol_before, double vol_after, double pct_index,
             double basis_offset, int opt_type, double* out) {
-    const StripInputs in{S,         K,         now_to_set_days, beg_days, end_days,
-                         fwd_st_flag, r,       vol_before,      vol_after, pct_index,
-                         basis_offset, opt_type};
-    return checked_strip(in, DayOrigin::today, out);
+    return checked_strip({S, K, now_to_set_days, beg_days, end_days, fwd_st_flag, r, vol_before,
+                          vol_after, pct_index, basis_offset, opt_type},
+                         DayOrigin::today, out);
 }
 
 bool ostrip_from_setting(double S, double K, double now_to_set_days, double beg_days,
                          double end_days, double fwd_st_flag, double r, double vol_before,
                          double vol_after, double pct_index, double basis_offset, int opt_type,
                          double* out) {
-    const StripInputs in{S,         K,         now_to_set_days, beg_days, end_days,
-                         fwd_st_flag, r,       vol_before,      vol_after, pct_index,
-                         basis_offset, opt_type};
-    return checked_strip(in, DayOrigin::setting_date, out);
+    return checked_strip({S, K, now_to_set_days, beg_days, end_days, fwd_st_flag, r, vol_before,
+                          vol_after, pct_index, basis_offset, opt_type},
+                         DayOrigin::setting_date, out);
 }
 
 bool ostrip2(double S, double K, double now_to_set_days, double beg_days, double end_days,
              double fwd_st_flag, double r, double vol_before, double vol_after, double pct_index,
              double basis_offset, int opt_type, double* out) {
-    const StripInputs in{S,         K,         now_to_set_days, beg_days, end_days,
-                         fwd_st_flag, r,       vol_before,      vol_after, pct_index,
-                         basis_offset, opt_type};
+    const StripInputs in{S,         K,         now_to_set_days, beg_days,  end_days,     fwd_st_flag,
+                         r,         vol_before, vol_after,      pct_index, basis_offset, opt_type};
     if (!strip_accepted(in)) return false;
     strip_unchecked(in, DayOrigin::today, out);
     // Slot `slot` of the strip with one input changed.
