@@ -1,10 +1,12 @@
 // Cost of the daily strips: a month and a year of fixed-price and forward-start days (the
 // forward-start strip with an offset prices thirty options a day), OSTRIP2's revaluations, and an
-// annual strip of twelve monthly contracts (360 daily options priced, sorted and allotted).
+// annual strip of twelve monthly contracts (360 daily options priced, sorted and allotted), and
+// a month of daily spread options (one spread valuation a day, two for the bumped outputs).
 #include <benchmark/benchmark.h>
 
 #include "models/asian/annual_strip.h"
 #include "models/path/daily_strip.h"
+#include "models/twoasset/daily_spread_strip.h"
 
 namespace {
 
@@ -61,5 +63,18 @@ void YrstripTwelveMonths(benchmark::State& state) {
     }
 }
 BENCHMARK(YrstripTwelveMonths)->Arg(0)->Arg(10)->Arg(20);
+
+// Argument: the RetType (value, a volatility bump, theta).
+void OstripsprdMonth(benchmark::State& state) {
+    const int ret = static_cast<int>(state.range(0));
+    double P1 = 100, result = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(P1);
+        ostripsprd(P1, 90, 0.35, 0.3, 0.25, 0.2, 0.6, 0.4, 5, 15, 1, 31, 0.05, 1, 0, 0, 1, ret,
+                   &result);
+        benchmark::DoNotOptimize(result);
+    }
+}
+BENCHMARK(OstripsprdMonth)->Arg(0)->Arg(5)->Arg(12);
 
 }  // namespace
