@@ -66,6 +66,7 @@ void forward_start_value(double S, double basis_offset, double pct_index, double
 // (end_days < beg_days). fwd_st_flag > 0 selects forward-start mode (Strike unused), otherwise
 // fixed price (now_to_set, pct_index and basis_offset unused) with the days counted from today.
 // A fixed-price day at or before 0 adds its intrinsic value. An empty forward-start strip is 0.
+// Forward-start theta is r·value (exact when basis_offset is 0, see forward_start_value).
 // opt_type 0 put, other call; day counts in days; rates and volatilities per year.
 bool ostrip(double S, double K, double now_to_set_days, double beg_days, double end_days,
             double fwd_st_flag, double r, double vol_before, double vol_after, double pct_index,

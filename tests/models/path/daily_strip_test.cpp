@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #include "models/vanilla/european.h"
 #include "tests/models/path/reference_math.h"
@@ -148,7 +149,7 @@ double forward_start_by_integration(double S, double B, double k, double r, doub
             if (!call) return 0.0;
             X = P * 1e-6;
         }
-        const double density = std::exp(-z * z / 2) / std::sqrt(2 * M_PI);
+        const double density = std::exp(-z * z / 2) / std::sqrt(2 * std::numbers::pi);
         return density * bsm(P, X, t_after, r, r, va, call);
     };
     return std::exp(-r * (t_total - t_after)) * simpson(integrand, -9, 9, 4000);
@@ -183,6 +184,16 @@ TEST(DailyStrip, ForwardStartQuadratureAgreesWithIntegration) {
             EXPECT_NEAR(out[kStripTheta], r * out[kStripValue], 1e-15) << c.note;
         }
     }
+}
+
+// The quadrature's factor is exp(−r·(Ttotal − Tafter))/sqrt(pi) with the full 1/sqrt(pi) =
+// 0.5641895835176811 in both of its forms: with no rate, a strike set at once after today and one
+// set at the expiry give the same number to the last bit (a ten-digit sqrt(pi) would not).
+TEST(DailyStrip, QuadratureFactorIsOneConstant) {
+    double at_expiry[kOstripOutputs], later[kOstripOutputs];
+    forward_start_value(100, 2, 0.98, 0.0, 0.3, 0.25, 0.2, 0.1, 0.1, 1, at_expiry);
+    forward_start_value(100, 2, 0.98, 0.0, 0.3, 0.25, 0.2, 0.1, 0.3, 1, later);
+    for (int i = 0; i < kStripRho; ++i) EXPECT_EQ(at_expiry[i], later[i]) << i;
 }
 
 // A put whose set strike is not positive at any node is worth nothing; a call then is worth the
