@@ -21,7 +21,10 @@ constexpr double kHermiteWeight[kHermiteNodes] = {7.64043e-06, 0.00134365, 0.033
                                                   0.610863,    0.610863,   0.240139,  0.0338744,
                                                   0.00134365,  7.64043e-06};
 
-constexpr double kPriceBump = 0.001;         // relative, for the forward-start delta and gamma
+// The forward-start delta and gamma: the price at setting scaled up and down by 0.1 %.
+constexpr double kPriceBump = 0.001;
+constexpr double kPriceUp = 1.001;
+constexpr double kPriceDown = 0.999;
 constexpr double kTinyStrikeFraction = 1e-6;  // a call whose set strike is not positive
 constexpr double kSettingDayAfter = 0.00002;  // years: a day on the setting date expires at once
 constexpr double kInputBump = 0.001;          // absolute, for ostrip2's volatility and offset
@@ -205,7 +208,7 @@ void forward_start_value(double S, double basis_offset, double pct_index, double
     const double s = vol_before * std::sqrt(t_set_years);
     for (int i = 0; i < kHermiteNodes; ++i) {
         const double f = std::exp(s * kSqrt2 * kHermiteNode[i]);
-        const double prices[3] = {m * f, f * (m * (1 + kPriceBump)), f * (m * (1 - kPriceBump))};
+        const double prices[3] = {m * f, f * (m * kPriceUp), f * (m * kPriceDown)};
         double* targets[3] = {out, up, down};
         for (int k = 0; k < 3; ++k) {
             const double P = prices[k];

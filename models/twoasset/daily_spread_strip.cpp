@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr double kVolBump = 0.0001;     // relative
+constexpr double kVolUp = 1.0001;  // a regime volatility scaled up by kVolBump
+constexpr double kVolBump = 0.0001;
 constexpr double kCorrelBump = 0.0001;  // absolute, downwards above kCorrelBumpTop
 constexpr double kCorrelBumpTop = 0.9999;
 
@@ -47,7 +48,7 @@ double live_day(const SpreadDay& d, const Regimes& g, double s, double t, int re
         // A regime volatility of 0 enters the blends squared: the slope there is 0.
         if (g.*vol == 0) return 0.0;
         Regimes up = g;
-        up.*vol *= 1 + kVolBump;
+        up.*vol *= kVolUp;
         return (value(up) - value(g)) / (g.*vol * kVolBump);
     };
     const auto correl_slope = [&](double Regimes::*correl) {
