@@ -37,7 +37,9 @@ void under_way(double S, double K, double r, double sigma, double set_price, dou
     const double weight = to_come / fixings;
     const double A = set_price * (fixings - to_come);
     const double strike = (K * fixings - A) / to_come;
-    if (strike >= 0) {
+    // An adjusted strike of exactly 0 is the edge of certain exercise, and the approximation
+    // cannot take it (its log-moneyness is infinite): it belongs to the certain branch.
+    if (strike > 0) {
         not_started(S, strike, r, sigma, to_exp, to_end - to_come + 1, to_end, trade_days, call,
                     out);
         average_price_weigh(weight, out);

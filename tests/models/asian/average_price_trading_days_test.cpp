@@ -142,6 +142,19 @@ TEST(AveragePriceTradingDays, PriceRunsOnWhereTheAdjustedStrikeCrossesZero) {
     EXPECT_LT(std::fabs(jump), 0.01);  // was 1.306, the discount to the last fixing against payment
 }
 
+// An adjusted strike of exactly 0 (SetPrice 210) is certain exercise: every slot finite, the
+// value the expected average less the strike, discounted to payment. Just above 0 the
+// approximation still prices every slot.
+TEST(AveragePriceTradingDays, AdjustedStrikeOfZeroIsCertain) {
+    const double paid = std::exp(-0.05 * 200 / kDaysPerYear);
+    const double price = paid * (3200.0 / 21 - 100);
+    const double want[kAverageSlots] = {price, paid * 11 / 21, 0, 0, -200 * price / kDaysPerYear, 0.05 * price, 0};
+    const Slots at_zero = asv(100, 100, 0.05, 0.3, 210, 200, -9.5, 10.5, 252, 1);
+    for (int i = 0; i < kAverageSlots; ++i) EXPECT_NEAR(at_zero.v[i], want[i], tol(want[i])) << i;
+    const Slots above_zero = asv(100, 100, 0.05, 0.3, 209.999, 200, -9.5, 10.5, 252, 1);
+    for (int i = 0; i < kAverageSlots; ++i) EXPECT_TRUE(std::isfinite(above_zero.v[i])) << i;
+}
+
 // Averaging under way: ceil(toEnd) fixings to come, the rest taken at SetPrice, folded into the
 // strike. With toStart = 0 and an integer toEnd one fixing counts as taken.
 TEST(AveragePriceTradingDays, UnderWayFoldsIntoTheStrike) {
