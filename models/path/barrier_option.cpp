@@ -118,7 +118,8 @@ double brrr_value(double S, double X, double sigma, double r, double q, double d
     if (R == 0) return value;
     if (knock_in) {
         // E: the rebate, paid at expiry when the option never knocks in.
-        value += R * disc_r * (norm_cdf(eta * (x2 - s)) - reflected(P, image_x, norm_cdf(eta * (y2 - s))));
+        value += R * disc_r *
+                 (norm_cdf(eta * (x2 - s)) - reflected(P, image_x, norm_cdf(eta * (y2 - s))));
     } else {
         // F: the rebate, paid when the option knocks out.
         value += R * (reflected(P, mu + lambda, norm_cdf(eta * z)) +

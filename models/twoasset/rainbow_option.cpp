@@ -99,7 +99,8 @@ double rbow_value(double A, double B, double K, double r, double qA, double qB, 
         // formulas below would divide by the ratio's volatility.
         if (type == kRainbowExchange) return std::max(DA - DB, 0.0);
         X = std::max(DA, DB);
-        const double call_on_better = DA >= DB ? bs_call(A, K, T, r, qA, sA) : bs_call(B, K, T, r, qB, sB);
+        const double call_on_better =
+            DA >= DB ? bs_call(A, K, T, r, qA, sA) : bs_call(B, K, T, r, qB, sB);
         R = K != 0 ? call_on_better + DK : X;
     } else {
         // The exchange option: A for B at expiry.
