@@ -30,13 +30,16 @@ void not_started(double S, double K, double r, double sigma, double to_exp, doub
 
 // Averaging under way: ceil(toEnd) fixings to come, the rest taken at SetPrice.
 void under_way(double S, double K, double r, double sigma, double set_price, double to_exp,
-               double to_start, double to_end, double trade_days, int call, PricingResult& out) {
+               double discount, double to_start, double to_end, double trade_days, int call,
+               PricingResult& out) {
     const double fixings = to_end - to_start + 1;
     const double to_come = std::ceil(to_end);
     const double weight = to_come / fixings;
     const double A = set_price * (fixings - to_come);
     const double strike = (K * fixings - A) / to_come;
-    if (strike >= 0) {
+    // An adjusted strike of exactly 0 is the edge of certain exercise, and the approximation
+    // cannot take it (its log-moneyness is infinite): it belongs to the certain branch.
+    if (strike > 0) {
         not_started(S, strike, r, sigma, to_exp, to_end - to_come + 1, to_end, trade_days, call,
                     out);
         average_price_weigh(weight, out);
@@ -44,14 +47,14 @@ void under_way(double S, double K, double r, double sigma, double set_price, dou
         out[kAverageTheta] = weight * out[kAverageTheta] - out[kAveragePrice] / fixings;
         return;
     }
-    // Certain to finish in the money (a call) or worthless (a put): discounted to the last fixing,
-    // the value only accretes its discount (theta r * price per year).
-    const double discount = std::exp(-r * to_end / trade_days);
+    // Certain to finish in the money (a call) or worthless (a put): discounted to payment like
+    // every other branch, so the value runs on where the adjusted strike crosses 0; it only
+    // accretes its discount (theta r * price per year, 0 once nothing is discounted).
     const double expected = (A + to_come * S) / fixings;
     const double price = discount * average_payoff(expected, K, call);
     if (call) {
-        average_price_certain(price, weight * discount, -to_exp * price / kDaysPerYear, r * price,
-                              out);
+        average_price_certain(price, weight * discount, -to_exp * price / kDaysPerYear,
+                              to_exp > 0 ? r * price : 0.0, out);
     } else {
         average_price_certain(price, 0.0, 0.0, 0.0, out);
     }
@@ -81,7 +84,8 @@ void average_price_trading_days(double S, double K, double r, double sigma, doub
     } else if (to_start > 0) {
         not_started(S, K, r, sigma, to_exp, to_start, to_end, trade_days, call, out);
     } else {
-        under_way(S, K, r, sigma, set_price, to_exp, to_start, to_end, trade_days, call, out);
+        under_way(S, K, r, sigma, set_price, to_exp, discount, to_start, to_end, trade_days, call,
+                  out);
     }
     average_price_clear_small(out);
 }

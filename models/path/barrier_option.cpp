@@ -42,11 +42,23 @@ constexpr Selection kSelection[2][2][2][2] = {
     },
 };
 
-// phi·S·Dq·wS·N(sign·x) − phi·X·Dr·wX·N(sign·(x − s)): the shape shared by the terms A to D.
+// P^e·probability, a term reflected in the barrier. At low volatility the exponent is large, so
+// a far barrier makes the power overflow just where its probability is 0: the term is then 0,
+// not infinity times 0, and a power beyond range against a probability that is not 0 is taken
+// in logarithms.
+double reflected(double P, double e, double probability) {
+    if (probability == 0) return 0.0;
+    const double weight = std::pow(P, e);
+    if (std::isfinite(weight)) return weight * probability;
+    return std::exp(e * std::log(P) + std::log(probability));
+}
+
+// phi·S·Dq·P^eS·N(sign·x) − phi·X·Dr·P^eX·N(sign·(x − s)): the shape shared by the terms A to D
+// (exponents 0 for A and B).
 double price_term(double phi, double sign, double S, double X, double disc_q, double disc_r,
-                  double weight_s, double weight_x, double x, double s) {
-    return phi * S * disc_q * weight_s * norm_cdf(sign * x) -
-           phi * X * disc_r * weight_x * norm_cdf(sign * (x - s));
+                  double P, double exponent_s, double exponent_x, double x, double s) {
+    return phi * S * disc_q * reflected(P, exponent_s, norm_cdf(sign * x)) -
+           phi * X * disc_r * reflected(P, exponent_x, norm_cdf(sign * (x - s)));
 }
 
 // +1 for a call, -1 for a put, 0 for a code that names neither.
@@ -84,14 +96,14 @@ double brrr_value(double S, double X, double sigma, double r, double q, double d
     const bool down = S >= H;
     const double eta = down ? 1.0 : -1.0;
     const double P = H / S;
-    const double image_s = std::pow(P, 2 * m1);
-    const double image_x = std::pow(P, 2 * m1 - 2);
+    const double image_s = 2 * m1;  // exponents of P in the reflected terms
+    const double image_x = 2 * m1 - 2;
 
     const double terms[4] = {
-        price_term(phi, phi, S, X, disc_q, disc_r, 1.0, 1.0, x1, s),             // A
-        price_term(phi, phi, S, X, disc_q, disc_r, 1.0, 1.0, x2, s),             // B
-        price_term(phi, eta, S, X, disc_q, disc_r, image_s, image_x, y1, s),     // C
-        price_term(phi, eta, S, X, disc_q, disc_r, image_s, image_x, y2, s),     // D
+        price_term(phi, phi, S, X, disc_q, disc_r, P, 0.0, 0.0, x1, s),              // A
+        price_term(phi, phi, S, X, disc_q, disc_r, P, 0.0, 0.0, x2, s),              // B
+        price_term(phi, eta, S, X, disc_q, disc_r, P, image_s, image_x, y1, s),      // C
+        price_term(phi, eta, S, X, disc_q, disc_r, P, image_s, image_x, y2, s),      // D
     };
     const bool knock_in = knock_type != kKnockOut;
     const Selection& sel = kSelection[phi < 0][knock_in][!down][X < H];
@@ -106,11 +118,12 @@ double brrr_value(double S, double X, double sigma, double r, double q, double d
     if (R == 0) return value;
     if (knock_in) {
         // E: the rebate, paid at expiry when the option never knocks in.
-        value += R * disc_r * (norm_cdf(eta * (x2 - s)) - image_x * norm_cdf(eta * (y2 - s)));
+        value += R * disc_r *
+                 (norm_cdf(eta * (x2 - s)) - reflected(P, image_x, norm_cdf(eta * (y2 - s))));
     } else {
         // F: the rebate, paid when the option knocks out.
-        value += R * (std::pow(P, mu + lambda) * norm_cdf(eta * z) +
-                      std::pow(P, mu - lambda) * norm_cdf(eta * (z - 2 * lambda * s)));
+        value += R * (reflected(P, mu + lambda, norm_cdf(eta * z)) +
+                      reflected(P, mu - lambda, norm_cdf(eta * (z - 2 * lambda * s))));
     }
     return value;
 }

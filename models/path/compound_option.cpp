@@ -1,6 +1,7 @@
 // Compound options (Geske 1979, Rubinstein 1991) with the bivariate normal distribution; the
-// critical price at the first expiry comes from Black's formula on the under option, solved by
-// bisection. Sensitivities by bumping one input and revaluing.
+// critical price at the first expiry comes from the under option's value with rate and yield,
+// solved by bisection on Black's formula over its forward. Sensitivities by bumping one input
+// and revaluing.
 #include "models/path/compound_option.h"
 
 #include <cmath>
@@ -33,12 +34,16 @@ double cmpdv_value(double S, double K1, double K2, double time_over, double time
     if (opt_type == kCompoundFirstPeriodVol) return sigma1;
     if (opt_type < kCallOnCall || opt_type > kPutOnPut) return kCompoundUnknownType;
 
-    // The price at the first expiry at which the under option is worth K1.
+    // The price at the first expiry at which the under option is worth K1. With rate r and
+    // yield q the under option's Black-Scholes value at a price x is Black's value at the forward
+    // x e^((r - q) tau), so the forward that breaks even is brought back to a price: the same
+    // scale as S in a1 below.
     const double days_between = time_under - time_over;
-    const double critical =
+    const double critical_forward =
         opt_type < kCallOnPut
             ? black_call_breakeven(K1, K2, days_between, r, sigma_fwd, kCriticalLow, kCriticalHigh)
             : black_put_breakeven(K1, K2, days_between, r, sigma_fwd, kCriticalLow, kCriticalHigh);
+    const double critical = critical_forward * std::exp(-(r - q) * days_between / kDaysPerYear);
 
     const double s1 = sigma1 * std::sqrt(T1);
     const double s2 = sigma * std::sqrt(T2);

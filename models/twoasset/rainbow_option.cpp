@@ -91,27 +91,39 @@ double rbow_value(double A, double B, double K, double r, double qA, double qB, 
     const double DA = A * std::exp(-qA * T);
     const double DB = B * std::exp(-qB * T);
     const double DK = K * std::exp(-r * T);
-    // The exchange option: A for B at expiry.
-    const double g = (std::log(A / B) + (qB - qA + v * v / 2) * T) / s;
-    const double j = g - s;
-    if (type == kRainbowExchange) return norm_cdf(g) * DA - norm_cdf(j) * DB;
     // X: the claim on max(A_T, B_T); R: on max(A_T, B_T, K), which is X when K = 0.
-    const double X = norm_cdf(g) * DA + DB - norm_cdf(j) * DB;
-    double R = X;
-    if (K != 0) {
-        const double g_b = (std::log(B / A) + (v * v / 2 + qA - qB) * T) / s;
-        const double d1A = (std::log(A / K) + T * (r - qA + sA * sA / 2)) / (sA * sqrt_t);
-        const double d1B = (std::log(B / K) + T * (r - qB + sB * sB / 2)) / (sB * sqrt_t);
-        // The correlation of each price with the ratio: +-1 exactly when rho is +-1, where
-        // rounding would leave it a hair inside or outside and the bivariate normal, whose
-        // reflections are not finite that close to +-1, would give no value.
-        const auto correlation = [&](double c) {
-            if (std::fabs(rho) == 1) return c < 0 ? -1.0 : 1.0;
-            return std::clamp(c, -1.0, 1.0);
-        };
-        R = binorm(-(d1A - sA * sqrt_t), -(d1B - sB * sqrt_t), rho) * DK +
-            (norm_cdf(g_b) - binorm(-d1B, g_b, correlation((rho * sA - sB) / v))) * DB +
-            (norm_cdf(g) - binorm(-d1A, g, correlation((rho * sB - sA) / v))) * DA;
+    double X = 0, R = 0;
+    if (v == 0) {
+        // Equal volatilities, correlation 1: the ratio of the two prices is certain, so the two
+        // are one asset and the better of them is the one whose discounted price is ahead. The
+        // formulas below would divide by the ratio's volatility.
+        if (type == kRainbowExchange) return std::max(DA - DB, 0.0);
+        X = std::max(DA, DB);
+        const double call_on_better =
+            DA >= DB ? bs_call(A, K, T, r, qA, sA) : bs_call(B, K, T, r, qB, sB);
+        R = K != 0 ? call_on_better + DK : X;
+    } else {
+        // The exchange option: A for B at expiry.
+        const double g = (std::log(A / B) + (qB - qA + v * v / 2) * T) / s;
+        const double j = g - s;
+        if (type == kRainbowExchange) return norm_cdf(g) * DA - norm_cdf(j) * DB;
+        X = norm_cdf(g) * DA + DB - norm_cdf(j) * DB;
+        R = X;
+        if (K != 0) {
+            const double g_b = (std::log(B / A) + (v * v / 2 + qA - qB) * T) / s;
+            const double d1A = (std::log(A / K) + T * (r - qA + sA * sA / 2)) / (sA * sqrt_t);
+            const double d1B = (std::log(B / K) + T * (r - qB + sB * sB / 2)) / (sB * sqrt_t);
+            // The correlation of each price with the ratio: +-1 exactly when rho is +-1, where
+            // rounding would leave it a hair inside or outside and the bivariate normal, whose
+            // reflections are not finite that close to +-1, would give no value.
+            const auto correlation = [&](double c) {
+                if (std::fabs(rho) == 1) return c < 0 ? -1.0 : 1.0;
+                return std::clamp(c, -1.0, 1.0);
+            };
+            R = binorm(-(d1A - sA * sqrt_t), -(d1B - sB * sqrt_t), rho) * DK +
+                (norm_cdf(g_b) - binorm(-d1B, g_b, correlation((rho * sA - sB) / v))) * DB +
+                (norm_cdf(g) - binorm(-d1A, g, correlation((rho * sB - sA) / v))) * DA;
+        }
     }
     const double call_on_max = R - DK;
     const auto call_on_min = [&] {

@@ -17,8 +17,9 @@ constexpr double kRainbowUnknownType = -1e26;
 
 // Present value of the claim chosen by type (RainbowType) on prices A and B, strike K, rate r,
 // carry rates qA, qB, T in years, volatilities sA, sB and correlation rho. At T <= 0 the payoff on
-// today's prices. K = 0 prices the claim on the maximum; a negative K or a degenerate volatility
-// gives a non-finite number.
+// today's prices. K = 0 prices the claim on the maximum. Equal volatilities with correlation 1
+// make the two one asset: each claim is the vanilla on the one whose discounted price is ahead.
+// A negative K or zero volatilities give a non-finite number.
 double rbow_value(double A, double B, double K, double r, double qA, double qB, double T,
                   double sA, double sB, double rho, int type);
 

@@ -80,8 +80,9 @@ TEST(AveragePriceTradingDays, SettledAndCertain) {
     const double p1 = 4.97950822546281;        // 5 e^(-0.05*30/365.25): SetPrice 105, strike 100
     const double rate1 = -0.4106776180698152;  // -30 * 5 / 365.25, on the undiscounted payoff
     // toStart -9.5, toEnd 10.5: M = 21 fixings, 11 to come, 10 taken at 250: adjusted strike
-    // (2100 - 2500)/11 < 0; U = (2500 + 1100)/21, discounted over 10.5/252 years.
-    const double p2 = 71.27991680709279, d2 = 0.5227193899186806, rate2 = -20 * p2 / kDaysPerYear;
+    // (2100 - 2500)/11 < 0; U = (2500 + 1100)/21, discounted to payment in 20 days.
+    const double paid = std::exp(-0.05 * 20 / kDaysPerYear);
+    const double p2 = paid * (3600.0 / 21 - 100), d2 = paid * 11 / 21, rate2 = -20 * p2 / kDaysPerYear;
     const struct {
         const char* note;
         double K, set, to_exp, to_start, to_end;
@@ -95,6 +96,8 @@ TEST(AveragePriceTradingDays, SettledAndCertain) {
         {"over, paid today", 100, 105, 0, -40, 0, 1, {5, 0, 0, 0, 0, 0, 0}},
         {"certain call", 100, 250, 20, -9.5, 10.5, 1, {p2, d2, 0, 0, rate2, 0.05 * p2, 0}},
         {"worthless put", 100, 250, 20, -9.5, 10.5, 0, {0, 0, 0, 0, 0, 0, 0}},
+        {"certain call, paid today", 100, 250, 0, -9.5, 10.5, 1,
+         {3600.0 / 21 - 100, 11.0 / 21, 0, 0, 0, 0, 0}},
         {"a payoff below 1e-20 reads 0", 1e-22, 2e-22, 30, -40, 0, 1, {0, 0, 0, 0, 0, 0, 0}},
     };
     for (const auto& row : rows) {
@@ -119,6 +122,37 @@ TEST(AveragePriceTradingDays, ThetaOfCertainValuesIsTheirAccretion) {
                    trade_days, 1);
     };
     EXPECT_NEAR(certain(0).v[kAverageTheta], (certain(h).v[0] - certain(-h).v[0]) / (2 * h), 1e-5);
+}
+
+// With 10 of 21 fixings taken at strike 100 the adjusted strike crosses 0 at SetPrice 210. Both
+// sides discount to payment, so across it the price moves by what SetPrice adds, 10/21 of each
+// unit discounted, give or take the grid correction of the side priced at a strike near 0.
+TEST(AveragePriceTradingDays, PriceRunsOnWhereTheAdjustedStrikeCrossesZero) {
+    const double r = 0.05, to_exp = 200, trade_days = 252, h = 0.001;
+    const auto price = [&](double set) {
+        return asv(100, 100, r, 0.3, set, to_exp, -9.5, 10.5, trade_days, 1).v[kAveragePrice];
+    };
+    const double paid = std::exp(-r * to_exp / kDaysPerYear);
+    const double day = kDaysPerYear / trade_days;
+    const double near_zero_strike = (2100 - 10 * (210 - h)) / 11;
+    const double correction = 11.0 / 21 * std::exp(r * (10.5 / trade_days - to_exp / kDaysPerYear)) *
+                              average_price_call_correction(100, near_zero_strike, 0.3, 0.5 * day, 10.5 * day);
+    const double jump = price(210 + h) - price(210 - h);
+    EXPECT_NEAR(jump, 2 * h * 10 / 21 * paid, std::fabs(correction) + 1e-9);
+    EXPECT_LT(std::fabs(jump), 0.01);  // was 1.306, the discount to the last fixing against payment
+}
+
+// An adjusted strike of exactly 0 (SetPrice 210) is certain exercise: every slot finite, the
+// value the expected average less the strike, discounted to payment. Just above 0 the
+// approximation still prices every slot.
+TEST(AveragePriceTradingDays, AdjustedStrikeOfZeroIsCertain) {
+    const double paid = std::exp(-0.05 * 200 / kDaysPerYear);
+    const double price = paid * (3200.0 / 21 - 100);
+    const double want[kAverageSlots] = {price, paid * 11 / 21, 0, 0, -200 * price / kDaysPerYear, 0.05 * price, 0};
+    const Slots at_zero = asv(100, 100, 0.05, 0.3, 210, 200, -9.5, 10.5, 252, 1);
+    for (int i = 0; i < kAverageSlots; ++i) EXPECT_NEAR(at_zero.v[i], want[i], tol(want[i])) << i;
+    const Slots above_zero = asv(100, 100, 0.05, 0.3, 209.999, 200, -9.5, 10.5, 252, 1);
+    for (int i = 0; i < kAverageSlots; ++i) EXPECT_TRUE(std::isfinite(above_zero.v[i])) << i;
 }
 
 // Averaging under way: ceil(toEnd) fixings to come, the rest taken at SetPrice, folded into the

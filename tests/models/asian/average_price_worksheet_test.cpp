@@ -39,6 +39,21 @@ TEST_F(AverageWorksheet, EveryRetTypeIsItsModelOutput) {
     }
 }
 
+// An adjusted strike of exactly 0 (10 of 21 fixings taken at 210, strike 100) is certain
+// exercise: every RetType is a number, the change of delta with volatility 0.
+TEST_F(AverageWorksheet, AdjustedStrikeOfZeroPricesEveryRetType) {
+    std::vector<double> a = {100, 100, 0.05, 0.3, 210, 200, -9.5, 10.5, 252, 1, 0};
+    for (int ret = 0; ret < kAverageSlots; ++ret) {
+        a[10] = ret;
+        for (const char* name : {"ASV", "xASV"}) {
+            const Shown s = shown(call(name, numbers(a)));
+            ASSERT_FALSE(s.is_error) << name << " " << ret;
+        }
+    }
+    a[10] = kAverageDeltaVol;
+    EXPECT_EQ(shown(call("ASV", numbers(a))).number, 0.0);
+}
+
 TEST_F(AverageWorksheet, Refusals) {
     struct Case {
         const char* note;

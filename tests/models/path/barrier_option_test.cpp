@@ -82,6 +82,34 @@ TEST(Barrier, NegativeRatesWithoutRebate) {
     }
 }
 
+// A barrier many standard deviations away cannot be reached: a knock-out is worth term A (its
+// rebate never paid), a knock-in only its rebate paid at expiry. Towards low volatility the
+// reflected terms' power of H/S overflows while their probability is 0 (below about 0.6 % for
+// the call's barrier 50 % away, 1.3 % for the put's 40 % away); both sides of that, calls
+// under an up barrier and puts over a down one, rates either way round so the option has value.
+TEST(Barrier, FarBarrierAtLowVolatility) {
+    struct Row {
+        int type;
+        double r, q, H;
+    };
+    const Row rows[] = {{kCall, 0.05, 0.02, 150}, {kPut, 0.02, 0.05, 60}};
+    const double S = 100, X = 100, days = 365, T = days / kYear, rebate = 3;
+    for (const Row& w : rows) {
+        for (double v : {0.03, 0.01, 0.006, 0.005, 0.001, 0.0002}) {
+            const double a = term_a(S, X, T, w.r, w.q, v, w.type == kCall);
+            EXPECT_NEAR(brrr_value(S, X, v, w.r, w.q, days, w.H, 0, w.type, kOut), a, kIdentity) << w.type << " " << v;
+            EXPECT_NEAR(brrr_value(S, X, v, w.r, w.q, days, w.H, rebate, w.type, kOut), a, kIdentity) << w.type << " " << v;
+            EXPECT_NEAR(brrr_value(S, X, v, w.r, w.q, days, w.H, 0, w.type, kIn), 0.0, kIdentity) << w.type << " " << v;
+            EXPECT_NEAR(brrr_value(S, X, v, w.r, w.q, days, w.H, rebate, w.type, kIn), rebate * std::exp(-w.r * T),
+                        kIdentity)
+                << w.type << " " << v;
+        }
+    }
+    // Term A at no volatility: the discounted forward less the discounted strike, 2.8950.
+    EXPECT_NEAR(brrr(S, X, 0.001, 0.05, 0.02, days, 150, 0, kCall, kOut, 0),
+                S * std::exp(-0.02 * T) - X * std::exp(-0.05 * T), 1e-9);
+}
+
 // The barrier touched today: a knock-out is worth its rebate, a knock-in the plain term A
 // (the rebate never paid). Strikes on both sides of the barrier, including the tie X = H.
 TEST(Barrier, PriceOnTheBarrier) {

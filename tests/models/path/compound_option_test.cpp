@@ -33,26 +33,39 @@ double compound_by_integration(double S, double K1, double K2, double T1, double
 
 struct IntegrationRow {
     const char* note;
-    double S, K1, K2, days1, days2, r, vf, v;
+    double S, K1, K2, days1, days2, r, q, vf, v;
 };
 
-// With rate equal to yield, Black's formula on the under option is exact and so is the closed
-// form, up to the four-point bivariate normal (about 3e-6, on terms of order 100) and the
-// 0.0001 of the critical-price search.
+// The closed form is exact, up to the four-point bivariate normal (about 3e-6, on terms of
+// order 100) and the 0.0001 of the critical-price search, with the yield equal to the rate or
+// not: the critical price is where the under option, valued with both, is worth K1.
 TEST(Compound, AgreesWithIntegration) {
     const IntegrationRow rows[] = {
-        {"at the money, flat volatility", 100, 5, 100, 91.3125, 182.625, 0.05, 0.2, 0.2},
-        {"rising volatility", 100, 3, 105, 60, 365.25, 0.03, 0.32, 0.3},
-        {"falling volatility", 95, 8, 90, 120, 300, 0.08, 0.15, 0.25},
+        {"at the money, flat volatility", 100, 5, 100, 91.3125, 182.625, 0.05, 0.05, 0.2, 0.2},
+        {"rising volatility", 100, 3, 105, 60, 365.25, 0.03, 0.03, 0.32, 0.3},
+        {"falling volatility", 95, 8, 90, 120, 300, 0.08, 0.08, 0.15, 0.25},
+        {"yield below the rate", 100, 10, 104, 91.3125, 182.625, 0.08, 0.03, 0.35, 0.35},
+        {"yield above the rate, rising volatility", 100, 4, 98, 60, 365.25, 0.02, 0.07, 0.32, 0.3},
+        {"no rate, a yield, falling volatility", 95, 6, 90, 120, 300, 0.0, 0.04, 0.15, 0.25},
     };
     for (const IntegrationRow& w : rows) {
         for (int type = 1; type <= 4; ++type) {
-            const double want = compound_by_integration(w.S, w.K1, w.K2, w.days1 / kYear, w.days2 / kYear, w.r, w.r,
+            const double want = compound_by_integration(w.S, w.K1, w.K2, w.days1 / kYear, w.days2 / kYear, w.r, w.q,
                                                         w.vf, w.v, type);
-            EXPECT_NEAR(cmpdv_value(w.S, w.K1, w.K2, w.days1, w.days2, w.r, w.r, w.vf, w.v, type), want, 5e-4)
+            EXPECT_NEAR(cmpdv_value(w.S, w.K1, w.K2, w.days1, w.days2, w.r, w.q, w.vf, w.v, type), want, 5e-4)
                 << w.note << " type " << type;
         }
     }
+}
+
+// Haug's put on a call (S 500, K1 50, K2 520, a quarter and half a year, r 8 %, carry 5 %, 35 %):
+// published 21.1965; the exact closed form is 21.19635 (by high-precision integration), and the
+// four-point bivariate normal leaves about 2e-3 on its terms near 500. Its time decay half a day
+// before the first expiry, by the same integration over both times shortened 0.001 day, is
+// -155.8 a year: an option on an option losing time value, not gaining it.
+TEST(Compound, HaugPutOnCallWithCarry) {
+    EXPECT_NEAR(cmpdv_value(500, 50, 520, 91.3125, 182.625, 0.08, 0.03, 0.35, 0.35, 2), 21.19635, 2.5e-3);
+    EXPECT_NEAR(cmpdv(500, 50, 520, 0.5, 182.625, 0.08, 0.03, 0.35, 0.35, 2, 5), -155.82, 3.0);
 }
 
 // Call less put on the same under option is the under option less the discounted strike,

@@ -148,6 +148,62 @@ TEST(Rainbow, PerfectCorrelationAgreesWithExactIntegration) {
     }
 }
 
+// Two identical assets (equal prices and volatilities, correlation 1) are one: a claim on the
+// better or the worse is the vanilla on that asset, the exchange option is worthless, the best of
+// the two and cash is the call plus the discounted cash. With different carry rates the one
+// whose discounted price is ahead stays ahead; without a strike the claim on the better is it.
+TEST(Rainbow, IdenticalAssetsAreOne) {
+    struct Row {
+        const char* note;
+        double A, B, K, qA, qB;
+    };
+    const Row rows[] = {
+        {"equal prices", 100, 100, 95, 0.05, 0.05},
+        {"unequal prices", 100, 90, 95, 0.05, 0.05},
+        {"equal prices, B's carry ahead", 100, 100, 95, 0.05, 0.02},
+        {"equal prices, no strike", 100, 100, 0, 0.05, 0.05},
+    };
+    const double r = 0.05, T = 200 / 365.25, sigma = 0.3;
+    for (const Row& m : rows) {
+        const double DA = m.A * std::exp(-m.qA * T), DB = m.B * std::exp(-m.qB * T), DK = m.K * std::exp(-r * T);
+        const bool a_ahead = DA >= DB;
+        const double best = a_ahead ? m.A : m.B, worst = a_ahead ? m.B : m.A;
+        const double q_best = a_ahead ? m.qA : m.qB, q_worst = a_ahead ? m.qB : m.qA;
+        const auto vanilla = [&](double S, double q, int call) { return euro_greeks(S, m.K, T, r, q, sigma, call, kEuroValue); };
+        const double want[] = {vanilla(best, q_best, 1),   vanilla(worst, q_worst, 1),
+                               vanilla(best, q_best, 0),   vanilla(worst, q_worst, 0),
+                               std::max(DA - DB, 0.0),     vanilla(best, q_best, 1) + DK};
+        for (int type = kRainbowCallOnMax; type <= kRainbowBestOfCash; ++type) {
+            EXPECT_NEAR(rbow_value(m.A, m.B, m.K, r, m.qA, m.qB, T, sigma, sigma, 1, type), want[type - 1], 1e-9)
+                << m.note << ", OptType " << type;
+            for (int ret = 0; ret <= 10; ++ret) {
+                EXPECT_TRUE(std::isfinite(rbow(m.A, m.B, m.K, r, m.qA, m.qB, 200, sigma, sigma, 1, type, ret)))
+                    << m.note << ", OptType " << type << ", RetType " << ret;
+            }
+        }
+    }
+}
+
+// Towards correlation 1 the values run into the one-asset values: the claims on the better and
+// the worse differ from the vanilla by no more than the exchange option, the price of swapping
+// one asset for the other, which shrinks like the ratio's volatility, sqrt(1 - rho) (the
+// four-point bivariate normal adds a few 1e-6).
+TEST(Rainbow, CorrelationRunsIntoOne) {
+    const double A = 100, K = 95, r = 0.05, T = 200 / 365.25, sigma = 0.3;
+    const double call = euro_greeks(A, K, T, r, r, sigma, 1, kEuroValue);
+    double previous = 1;
+    for (double rho : {0.9999, 0.999999, 0.9999999, 0.99999999}) {
+        const auto value = [&](int type) { return rbow_value(A, A, K, r, r, r, T, sigma, sigma, rho, type); };
+        const double exchange = value(kRainbowExchange);
+        const double ratio_deviation = sigma * std::sqrt(2 * (1 - rho) * T);
+        EXPECT_NEAR(exchange, A * std::exp(-r * T) * (2 * exact_cdf(ratio_deviation / 2) - 1), 1e-6) << rho;
+        EXPECT_NEAR(value(kRainbowCallOnMax), call, exchange + 1e-5) << rho;
+        EXPECT_NEAR(value(kRainbowCallOnMin), call, exchange + 1e-5) << rho;
+        EXPECT_LT(exchange, previous / 3) << rho;  // a hundredth of 1 - rho, a tenth of the value
+        previous = exchange;
+    }
+}
+
 // Identities between the claims: the strike-free branch (K = 0) against the general one.
 TEST(Rainbow, ParityAndStrikeIdentities) {
     for (const Market& m : kMarkets) {

@@ -55,6 +55,16 @@ TEST_F(TwoAssetWorksheet, ArgumentsReachTheModel) {
         ASSERT_FALSE(s.is_error) << row.name << " gave error " << s.error;
         EXPECT_EQ(s.number, row.want) << row.name;
     }
+    // Two identical assets price every claim and every output; the call on the better is EURO's.
+    const std::vector<double> identical = {100, 100, 95, 0.05, 0.3, 0.3, 1, 200, 1, 0};
+    EXPECT_NEAR(shown(call("RBOW", numbers(identical))).number,
+                shown(call("EURO", numbers({100, 95, 0.05, 0.05, 0.3, 200, 1, 0}))).number, 1e-12);
+    for (int type = 1; type <= 6; ++type) {
+        for (int ret = 0; ret <= 10; ++ret) {
+            EXPECT_FALSE(shown(call("xRBOW", numbers(with(with(identical, 8, type), 9, ret)))).is_error)
+                << type << " " << ret;
+        }
+    }
     // Twins agree on every accepted code.
     for (int ret = 0; ret <= 10; ++ret) {
         EXPECT_EQ(shown(call("xRBOW", numbers(with(kRbowArgs, 9, ret)))).number,

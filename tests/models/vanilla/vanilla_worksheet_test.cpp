@@ -3,6 +3,7 @@
 // and host values of every kind, with every coerced value released.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,40 @@ TEST_F(VanillaWorksheet, AmerDigitsAndOutputs) {
             EXPECT_EQ(s.error, xlerrNum) << ret;
         }
     }
+}
+
+// A negative price or strike has no meaning and is #NUM! on every path (intrinsic, European,
+// lattice, diluted European); zero, where the formulas have a limit, still prices: a put on
+// nothing is worth its strike at once (AMER) or one lattice step on (AMERB, no exercise test at
+// the root), a call with no strike the asset.
+TEST_F(VanillaWorksheet, NegativePriceOrStrikeRefused) {
+    const double r = 0.05, q = 0.02, v = 0.2, days = 365.25;
+    struct Row {
+        const char* name;
+        std::vector<double> args;  // Price and Strike first
+    };
+    const Row rows[] = {
+        {"AMER", {100, 100, r, q, v, days, 0, 0}},         {"xAMER", {100, 100, r, q, v, days, 1, 0}},
+        {"AMER", {100, 100, r, q, 0, days, 0, 0}},         {"AMER", {100, 100, 0, q, v, days, 11, 0}},
+        {"AMERB", {100, 100, r, q, v, days, 1, 100, 0}},   {"xAMERB", {100, 100, r, q, v, days, 0, 100, 0}},
+        {"WARRANT", {100, 100, r, q, v, 0.1, 1, 10, 100, 1, 0}},
+        {"WARRANT", {100, 100, r, 0, v, 0.1, 1, 10, 100, 1, 0}},
+        {"WARRANT", {100, 100, r, q, v, 0.1, 0, 10, 100, 0, 0}},
+    };
+    for (const Row& row : rows) {
+        for (int which : {0, 1}) {
+            std::vector<double> a = row.args;
+            a[which] = -0.01;
+            expect_error(run(row.name, a), xlerrNum, std::string(row.name) + " negative argument " + std::to_string(which));
+        }
+        EXPECT_FALSE(run(row.name, row.args).is_error) << row.name;
+    }
+    expect_number(run("AMER", {0, 100, r, q, v, days, 0, 0}), 100, "put on nothing, quick");
+    expect_number(run("xAMER", {0, 100, r, q, v, days, 10, 0}), 100, "put on nothing, full");
+    EXPECT_NEAR(run("AMERB", {0, 100, r, q, v, days, 0, 100, 0}).number, 100 * std::exp(-r / 100), 1e-12);
+    // The first step's mean meets the forward to second order in the step.
+    EXPECT_NEAR(run("xAMERB", {100, 0, r, q, v, days, 1, 100, 0}).number, 100 * std::exp(-q / 100), 1e-5);
+    EXPECT_NEAR(run("WARRANT", {100, 0, r, q, v, 0, 1, 0, 100, 1, 0}).number, 100, 1e-9);  // exercised now
 }
 
 // Each argument kind in place of a number, the same number where it should be accepted.
