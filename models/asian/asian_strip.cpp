@@ -63,9 +63,10 @@ double payoff(double average, double K, bool call) {
 // Moment matching, no fixing taken: t1 already clamped at 0 for the months to come.
 double matched_value(const Strip& st) {
     const int n = st.n();
-    std::vector<double> Q(n);
+    std::vector<double> Q(n), root_T(n);
     double W = 0, weight_total = 0, Tmax = st.T[0];
     for (int k = 0; k < n; ++k) {
+        root_T[k] = std::sqrt(st.T[k]);
         const double d = st.d[k], v = st.weighted() ? st.volume[k] : 1.0;
         const double variance_time = st.t1[k] + (st.T[k] - st.t1[k]) * ((d - 0.5) / d) / 3;
         Q[k] = std::sqrt(variance_time) * d * st.F[k] * st.sigma[k] * v;
@@ -77,7 +78,8 @@ double matched_value(const Strip& st) {
     for (int k = 0; k < n; ++k) {
         V2 += Q[k] * Q[k];
         for (int l = 0; l < k; ++l) {
-            const double overlap = std::sqrt(std::min(st.T[k], st.T[l]) / std::max(st.T[k], st.T[l]));
+            // sqrt(min(T) / max(T)), one square root per month rather than per pair
+            const double overlap = std::min(root_T[k], root_T[l]) / std::max(root_T[k], root_T[l]);
             V2 += 2 * Q[k] * Q[l] * st.rho * overlap;
         }
     }
