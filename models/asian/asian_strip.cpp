@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "models/vanilla/european.h"
@@ -38,22 +39,11 @@ std::vector<double> copy_of(const double* a, int n) {
 Strip make_strip(const double* F, double K, double r, const double* sigma, const double* volume,
                  double rho, double set_price, const double* settles, int set_days,
                  const double* t1, const double* T, double to_exp, int opttype, int n) {
-    Strip st;
-    st.F = copy_of(F, n);
-    st.sigma = copy_of(sigma, n);
-    st.volume = copy_of(volume, n);
-    st.d.resize(n);
-    for (int k = 0; k < n; ++k) st.d[k] = std::trunc(settles[k]);
-    st.t1 = copy_of(t1, n);
-    st.T = copy_of(T, n);
-    st.K = K;
-    st.r = r;
-    st.rho = rho;
-    st.set_price = set_price;
-    st.s = set_days;
-    st.to_exp = to_exp;
-    st.call = opttype % 10 != 0;
-    return st;
+    std::vector<double> days(n);
+    for (int k = 0; k < n; ++k) days[k] = std::trunc(settles[k]);
+    return {copy_of(F, n), copy_of(sigma, n), copy_of(volume, n), std::move(days), copy_of(t1, n),
+            copy_of(T, n), K, r, rho, set_price, static_cast<double>(set_days), to_exp,
+            opttype % 10 != 0};
 }
 
 double payoff(double average, double K, bool call) {

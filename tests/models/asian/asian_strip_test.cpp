@@ -36,6 +36,33 @@ Strip three_months() {
     return m;
 }
 
+// The same months under way: month 0 done, 5 of month 1's 21 days taken.
+Strip under_way() {
+    Strip m = three_months();
+    m.t1 = {-0.1, -0.02, 0.05};
+    m.T = {-0.02, 0.06, 0.14};
+    m.to_exp = 0.2;
+    m.set_days = 25;
+    m.set_price = 101;
+    return m;
+}
+
+// What under_way() leaves to price: months 1 (16 days left) and 2, at the adjusted strike.
+Strip under_way_rest(const Strip& m) {
+    Strip rest;
+    rest.F = {104, 98};
+    rest.sigma = {0.25, 0.35};
+    rest.settles = {16, 22};
+    rest.t1 = {0.0, 0.05};
+    rest.T = {0.06, 0.14};
+    if (!m.volume.empty()) rest.volume = {m.volume[1], m.volume[2]};
+    rest.rho = m.rho;
+    rest.to_exp = m.to_exp;
+    rest.opttype = m.opttype;
+    rest.K = (100 * 63 - 25 * 101) / 38.0;
+    return rest;
+}
+
 Strip one_month(double F, double sigma, double d, double t1, double T) {
     Strip m;
     m.F = {F};
@@ -175,24 +202,10 @@ TEST(AsianStrip, SettledFinishedAndNegativeSetDays) {
 // Fixings taken: the months wholly fixed drop out, the month in progress keeps its remaining
 // days, and the strike is adjusted for what is already in the average.
 TEST(AsianStrip, UnderWayIsTheRemainingStripAtTheAdjustedStrike) {
-    Strip m = three_months();
-    m.t1 = {-0.1, -0.02, 0.05};
-    m.T = {-0.02, 0.06, 0.14};
-    m.to_exp = 0.2;
-    m.set_days = 25;  // month 0 done, 5 of month 1's 21 days taken
-    m.set_price = 101;
-    Strip rest;
-    rest.F = {104, 98};
-    rest.sigma = {0.25, 0.35};
-    rest.settles = {16, 22};
-    rest.t1 = {0.0, 0.05};
-    rest.T = {0.06, 0.14};
-    rest.rho = m.rho;
-    rest.to_exp = m.to_exp;
-    rest.K = (100 * 63 - 25 * 101) / 38.0;
+    Strip m = under_way();
     for (int opttype : {0, 1}) {
-        m.opttype = rest.opttype = opttype;
-        EXPECT_NEAR(value(m), 38.0 / 63 * value(rest), 1e-12) << opttype;
+        m.opttype = opttype;
+        EXPECT_NEAR(value(m), 38.0 / 63 * value(under_way_rest(m)), 1e-12) << opttype;
     }
     // One month: a closed form.
     Strip one = one_month(100, 0.3, 20, -0.1, 0.2);
@@ -204,12 +217,9 @@ TEST(AsianStrip, UnderWayIsTheRemainingStripAtTheAdjustedStrike) {
 }
 
 TEST(AsianStrip, NegativeAdjustedStrikeIsTheExpectedPayoff) {
-    Strip m = three_months();
-    m.t1 = {-0.1, -0.02, 0.05};
-    m.T = {-0.02, 0.06, 0.14};
+    Strip m = under_way();
     m.set_days = 30;
     m.set_price = 300;  // so much already fixed that the average must exceed the strike
-    m.to_exp = 0.2;
     const double average = (30 * 300.0 + 11 * 104 + 22 * 98) / 63;
     ASSERT_LT(100 * 63 - 30 * 300.0, 0);
     EXPECT_NEAR(value(m), (average - 100) * std::exp(-0.05 * 0.2), 1e-12);
@@ -299,27 +309,22 @@ TEST(AsianStrip, BumpsAreDerivativesOfTheValue) {
 }
 
 TEST(AsianStrip, ThetaShiftsEveryTimeByADay) {
+    const auto day_later = [](Strip b) {
+        for (double& t : b.t1) t -= kDay;
+        for (double& t : b.T) t -= kDay;
+        b.to_exp -= kDay;
+        return b;
+    };
     Strip m = three_months();
-    Strip later = m;
-    for (double& t : later.t1) t -= kDay;
-    for (double& t : later.T) t -= kDay;
-    later.to_exp -= kDay;
-    const double want = (value(later) - value(m)) / kDay;
+    const double want = (value(day_later(m)) - value(m)) / kDay;
     EXPECT_NEAR(model(m, kStripThetaNoRoll)[0], want, 1e-9);
     EXPECT_NEAR(model(m, kStripTheta)[0], want, 1e-9);  // averaging not under way: no roll
     // Averaging under way: the next fixing, in month 1 (month 0 is done), is taken at its forward.
-    m.t1 = {-0.1, -0.02, 0.05};
-    m.T = {-0.02, 0.06, 0.14};
-    m.set_days = 25;
-    m.set_price = 101;
-    later = m;
-    for (double& t : later.t1) t -= kDay;
-    for (double& t : later.T) t -= kDay;
-    later.to_exp -= kDay;
-    const double no_roll = (value(later) - value(m)) / kDay;
+    m = under_way();
+    Strip later = day_later(m);
+    EXPECT_NEAR(model(m, kStripThetaNoRoll)[0], (value(later) - value(m)) / kDay, 1e-9);
     later.set_days = 26;
     later.set_price = (25 * 101 + 104) / 26.0;
-    EXPECT_NEAR(model(m, kStripThetaNoRoll)[0], no_roll, 1e-9);
     EXPECT_NEAR(model(m, kStripTheta)[0], (value(later) - value(m)) / kDay, 1e-9);
     // Every fixing taken: there is no fixing left to roll.
     m.set_days = 63;
@@ -328,11 +333,7 @@ TEST(AsianStrip, ThetaShiftsEveryTimeByADay) {
 
 // Every bump works on copies: the caller's arrays come back bit for bit, the t1 clamp included.
 TEST(AsianStrip, InputsAreNeverWritten) {
-    Strip m = three_months();
-    m.t1 = {-0.1, -0.02, 0.05};
-    m.T = {-0.02, 0.06, 0.14};
-    m.set_days = 25;
-    m.set_price = 101;
+    Strip m = under_way();
     m.sigma = {0.1 / 3, 0.7 / 3, 0.35};  // values whose scaled-and-divided copies would differ
     m.volume = {1000, 1500, 700};
     const Strip before = m;
@@ -414,24 +415,9 @@ TEST(AsianStripVolume, VolumesWeighTheDays) {
 }
 
 TEST(AsianStripVolume, UnderWayPricesTheRemainingMonthsByVolume) {
-    Strip m = three_months();
-    m.t1 = {-0.1, -0.02, 0.05};
-    m.T = {-0.02, 0.06, 0.14};
-    m.to_exp = 0.2;
-    m.set_days = 25;
-    m.set_price = 101;
+    Strip m = under_way();
     m.volume = {900, 400, 1600};
-    Strip rest;
-    rest.F = {104, 98};
-    rest.sigma = {0.25, 0.35};
-    rest.settles = {16, 22};
-    rest.volume = {400, 1600};
-    rest.t1 = {0.0, 0.05};
-    rest.T = {0.06, 0.14};
-    rest.rho = m.rho;
-    rest.to_exp = m.to_exp;
-    rest.K = (100 * 63 - 25 * 101) / 38.0;
-    EXPECT_NEAR(value(m), 38.0 / 63 * value(rest), 1e-12);
+    EXPECT_NEAR(value(m), 38.0 / 63 * value(under_way_rest(m)), 1e-12);
     // Its sensitivities are the plain strip's bumps on the weighted value.
     const double h = 0.0001 * (100 + 104 + 98) / 3;
     Strip up = m;
