@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <vector>
 
 #include "tests/models/path/reference_math.h"
@@ -250,7 +251,7 @@ TEST(AsianStrip, OneMonthSensitivitiesAreBlackDerivatives) {
     const double O2 = t1 + (T - t1) * ((d - 0.5) / d) / 3, scale = std::sqrt(O2 / T);
     const double v = sigma * scale, s = v * std::sqrt(T);
     const double d1 = (std::log(F / K) + s * s / 2) / s, d2 = d1 - s;
-    const double disc = std::exp(-r * to_exp), pdf = std::exp(-d1 * d1 / 2) / std::sqrt(2 * M_PI);
+    const double disc = std::exp(-r * to_exp), pdf = std::exp(-d1 * d1 / 2) / std::sqrt(2 * std::numbers::pi);
     const double price = disc * (F * reference::normal_cdf(d1) - K * reference::normal_cdf(d2));
     struct Case {
         int ret;
