@@ -40,7 +40,13 @@ inline bool strip_output_per_month(int ret) {
 // one settlement day (a month without one has no average).
 bool strip_months_valid(const double* settles, int n);
 
-// Value of the strip; NaN when the months cannot be priced.
+// Value of the strip. Regimes: set_days < 0 prices 0; every fixing taken, or every window over
+// (largest T <= 0), pays the settled average (fixings missing count at the last forward),
+// discounted when to_exp >= 0; no fixing taken, moment matching with a month's t1 < 0 read as 0;
+// fixings taken, the months still fixing at the adjusted strike, or the discounted expected
+// payoff (0 once paid, to_exp < 0) when that strike is negative. NaN when the months cannot be
+// priced, and where the moments have none (a negative variance from windows ending before
+// they start, or correlations no strip can have).
 double asian_strip_value(const double* F, double K, double r, const double* sigma, double rho,
                          double set_price, const double* settles, int set_days, const double* t1,
                          const double* T, double to_exp, int opttype, int n);
@@ -53,7 +59,9 @@ bool asian_strip(const double* F, double K, double r, const double* sigma, doubl
                  const double* t1, const double* T, int opttype, int n, int ret, double* out);
 
 // The volume-weighted strip: daily_volume[k], the volume traded on each settlement day of month
-// k, weighs that month's days in the average.
+// k, weighs that month's days in the average. Fixings taken fold in as for the plain strip; a
+// strip over with fixings missing counts them at the last forward times its daily volume, over
+// months of 30 days.
 double asian_strip_volume_value(const double* F, double K, double r, const double* sigma,
                                 const double* daily_volume, double rho, double set_price,
                                 const double* settles, int set_days, const double* t1,

@@ -195,7 +195,8 @@ TEST(AsianStrip, SettledFinishedAndNegativeSetDays) {
     over.set_days = -1;
     EXPECT_EQ(value(over), 0.0);
     Strip ahead = three_months();
-    ahead.set_days = -5;
+    ahead.set_days = -1;
+    ahead.t1[0] = 0.001;  // averaging starts within a day: theta must not roll SetDays up to 0
     EXPECT_EQ(value(ahead), 0.0);
     for (int ret = 0; ret < kStripRetTypes; ++ret) EXPECT_EQ(model(ahead, ret)[0], 0.0) << ret;
 }
