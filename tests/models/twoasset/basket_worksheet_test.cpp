@@ -145,4 +145,140 @@ TEST_F(BasketWorksheet, Basvol256Assets) {
     EXPECT_EQ(shown_call("BASVOL", args).error, xlerrValue) << "a 257 x 257 block";
 }
 
+// Three assets settling at 2, 3 and 4 years; the correlations of kCorr3 packed.
+const std::vector<double> kTset = {2, 3, 4};
+const std::vector<double> kPacked3 = {0.5, -0.2, 0.3};
+
+TEST_F(BasketWorksheet, BasvoltVolatilityAndForward) {
+    const std::vector<double> F = {100, 60, 30}, vol = {0.3, 0.2, 0.4}, W = {1, 2, 0.5};
+    auto basvolt_call = [&](XLOPER* correl, double T, XLOPER* ret) {
+        return shown_call("BASVOLT", {column(0, F), column(1, vol), row_of(10, W), column(2, kTset), correl,
+                                      values.number(T), ret});
+    };
+    // Settling before expiry, RetType -0.5 truncated to 0.
+    EXPECT_EQ(basvolt_call(column(3, kPacked3), 2.5, values.number(-0.5)).number,
+              basvolt(F.data(), vol.data(), W.data(), kTset.data(), kPacked3.data(), 2.5, 0, 3));
+    // Settling after expiry: BASVOL with zero drifts.
+    const Shown basvol_no_drift = shown_call("BASVOL", {column(0, F), column(1, vol), column(2, {0, 0, 0}), column(3, W),
+                                                         block(20, 0, 3, 3, kCorr3), values.number(1)});
+    EXPECT_NEAR(basvolt_call(column(3, kPacked3), 1, values.number(0)).number, basvol_no_drift.number, 1e-15);
+    // Any other RetType, truncated, is the basket forward, expired or not.
+    EXPECT_EQ(basvolt_call(column(3, kPacked3), 1, values.number(1.9)).number, 235.0);
+    EXPECT_EQ(basvolt_call(column(3, kPacked3), -1, values.number(-3)).number, 235.0);
+    EXPECT_EQ(basvolt_call(column(3, kPacked3), 0, values.number(0)).number, 0.0);
+    // A packed range given as a block of the right count is read row by row.
+    const std::vector<double> packed4 = {0.1, 0.2, 0.3, 0.4, 0.5, 0.6};
+    const std::vector<double> F4 = {1, 2, 3, 4};
+    const double want4 = basvolt(F4.data(), F4.data(), F4.data(), F4.data(), packed4.data(), 0.5, 0, 4);
+    for (XLOPER* packed : {block(30, 0, 2, 3, packed4), block(30, 5, 3, 2, packed4), column(6, packed4)}) {
+        EXPECT_EQ(shown_call("BASVOLT", {column(0, F4), column(1, F4), column(2, F4), row_of(10, F4), packed,
+                                         values.number(0.5), values.number(0)}).number,
+                  want4);
+    }
+    // One asset needs no correlation: a one-cell argument is accepted and ignored.
+    EXPECT_NEAR(shown_call("BASVOLT", numbers({50, 0.4, 1, 0.5, 7, 2, 0})).number, 0.4 * std::sqrt(0.25), 1e-15);
+}
+
+TEST_F(BasketWorksheet, BasvoltRefusals) {
+    struct Case {
+        const char* note;
+        std::vector<double> F, packed;
+        XLOPER* ret;
+        int error;
+    };
+    const std::vector<double> F = {100, 60, 30};
+    const Case cases[] = {
+        {"two correlations for three assets", F, {0.5, -0.2}, values.number(0), xlerrValue},
+        {"four correlations for three assets", F, {0.5, -0.2, 0.3, 0.1}, values.number(0), xlerrValue},
+        {"forwards shorter than the rest", {100, 60}, {0.5}, values.number(0), xlerrValue},
+        {"RetType missing", F, kPacked3, values.missing(), xlerrValue},
+        {"a correlation of 1.2", F, {0.5, 1.2, 0.3}, values.number(0), xlerrNum},
+        {"an error in RetType", F, kPacked3, values.error(xlerrDiv0), xlerrDiv0},
+    };
+    for (const Case& c : cases) {
+        const Shown s = shown_call("BASVOLT", {column(0, c.F), column(1, {0.3, 0.2, 0.4}), column(2, {1, 2, 0.5}),
+                                               column(3, kTset), column(4, c.packed), values.number(1), c.ret});
+        EXPECT_TRUE(s.is_error) << c.note;
+        EXPECT_EQ(s.error, c.error) << c.note;
+        host.clear_cells();
+    }
+    EXPECT_EQ(shown_call("BASVOLT", {values.number(50), values.number(0.4), values.number(1), values.number(1),
+                                     values.missing(), values.number(1), values.number(0)}).error,
+              xlerrValue)
+        << "one asset, correlation missing";
+}
+
+// Two-asset basket 1 (0.3, 0.2) and one-asset basket 2, or the other way round; the packed
+// range holds basket 1's triangle, basket 2's, then basket 2's rows of basket 1's assets.
+TEST_F(BasketWorksheet, BascorrLayout) {
+    const std::vector<double> packed = {0.9, 0.4, -0.7};
+    auto bascorr_call = [&](XLOPER* F1, XLOPER* F2, XLOPER* V1, XLOPER* V2, XLOPER* W1, XLOPER* W2, XLOPER* T1,
+                            XLOPER* T2) {
+        return shown_call("BASCORR", {F1, F2, V1, V2, W1, W2, T1, T2, column(9, packed), values.number(1)});
+    };
+    // n1 = 2, n2 = 1: triangle 1 is 0.9, the cross row is (0.4, -0.7); asset 1 of basket 1 weighs 0.
+    EXPECT_NEAR(bascorr_call(column(0, {100, 50}), values.number(80), column(1, {0.3, 0.2}), values.number(0.25),
+                             column(2, {1, 0}), values.number(1), column(3, {1, 1}), values.number(1)).number,
+                0.4, 1e-14);
+    // n1 = 1, n2 = 2: triangle 2 is 0.9, the cross block two rows of one, (0.4) and (-0.7).
+    EXPECT_NEAR(bascorr_call(values.number(80), column(0, {100, 50}), values.number(0.25), column(1, {0.3, 0.2}),
+                             values.number(1), column(2, {1, 0}), values.number(1), column(3, {1, 1})).number,
+                0.4, 1e-14);
+    EXPECT_NEAR(bascorr_call(values.number(80), column(0, {100, 50}), values.number(0.25), column(1, {0.3, 0.2}),
+                             values.number(1), column(2, {0, 1}), values.number(1), column(3, {1, 1})).number,
+                -0.7, 1e-14);
+    // Settlement times 2 and 3 with ExpTime 1 scale the one-asset correlation by 2/3.
+    EXPECT_NEAR(shown_call("BASCORR", numbers({100, 80, 0.3, 0.2, 1, 1, 2, 3, 0.6, 1})).number, 0.4, 1e-14);
+}
+
+TEST_F(BasketWorksheet, BascorrOfABasketWithItselfAndRefusals) {
+    const std::vector<double> F = {100, 60, 30}, vol = {0.3, 0.2, 0.4}, W = {1, 2, 0.5}, Ts = {1, 1, 1};
+    std::vector<double> packed = kPacked3;
+    packed.insert(packed.end(), kPacked3.begin(), kPacked3.end());
+    packed.insert(packed.end(), kCorr3.begin(), kCorr3.end());
+    auto self_call = [&](const std::vector<double>& correl, const std::vector<double>& F2) {
+        return shown_call("BASCORR", {column(0, F), column(1, F2), column(2, vol), column(3, vol), column(4, W),
+                                      column(5, W), column(6, Ts), column(7, Ts), column(8, correl), values.number(1)});
+    };
+    EXPECT_NEAR(self_call(packed, F).number, 1.0, 1e-13);
+    EXPECT_EQ(self_call({packed.begin(), packed.end() - 1}, F).error, xlerrValue) << "one correlation short";
+    EXPECT_EQ(self_call(packed, {100, 60}).error, xlerrValue) << "basket 2's ranges of unequal lengths";
+    packed[7] = -1.5;
+    EXPECT_EQ(self_call(packed, F).error, xlerrNum) << "a correlation of -1.5";
+}
+
+// 256 assets in all: a packed triangle of 32,640 cells through the host, one more refused.
+TEST_F(BasketWorksheet, PackedTrianglesOf256Assets) {
+    const int n = 256;
+    const int packed_count = n * (n - 1) / 2;
+    std::vector<double> F(n), vol(n), W(n, 1.0), Ts(n), packed(packed_count);
+    for (int i = 0; i < n; ++i) {
+        F[i] = 50 + i;
+        vol[i] = 0.1 + 0.001 * i;
+        Ts[i] = 0.5 + 0.01 * i;
+    }
+    for (int k = 0; k < packed_count; ++k) packed[k] = 0.2 + 0.3 * ((k % 7) / 6.0);
+    std::vector<XLOPER*> args = {column(0, F), column(1, vol), column(2, W), column(3, Ts), column(4, packed),
+                                 values.number(2), values.number(0)};
+    const Shown basvolt256 = shown_call("BASVOLT", args);
+    ASSERT_FALSE(basvolt256.is_error) << basvolt256.error;
+    EXPECT_EQ(basvolt256.number, basvolt(F.data(), vol.data(), W.data(), Ts.data(), packed.data(), 2, 0, n));
+
+    // Two baskets of 128: the same 32,640 numbers read as both triangles and the cross block.
+    const int h = n / 2;
+    args = {column(0, {F.begin(), F.begin() + h}),     column(1, {F.begin() + h, F.end()}),
+            column(2, {vol.begin(), vol.begin() + h}), column(3, {vol.begin() + h, vol.end()}),
+            column(5, {W.begin(), W.begin() + h}),     column(6, {W.begin() + h, W.end()}),
+            column(7, {Ts.begin(), Ts.begin() + h}),   column(8, {Ts.begin() + h, Ts.end()}),
+            column(4, packed),                         values.number(2)};
+    const Shown bascorr256 = shown_call("BASCORR", args);
+    ASSERT_FALSE(bascorr256.is_error) << bascorr256.error;
+    EXPECT_EQ(bascorr256.number, bascorr(F.data(), F.data() + h, vol.data(), vol.data() + h, W.data(), W.data() + h,
+                                         Ts.data(), Ts.data() + h, packed.data(), 2, h, h));
+
+    packed.push_back(0.1);
+    args[8] = column(4, packed);
+    EXPECT_EQ(shown_call("BASCORR", args).error, xlerrValue) << "32,641 cells";
+}
+
 }  // namespace
