@@ -49,10 +49,24 @@ double moved(const BasketSpreadInputs& in, Move move) {
     return b.value();
 }
 
+// The price of asset i raised by one bump.
+auto price_up(int i) {
+    return [i](BasketSpreadInputs& b) { b.price(i) += kBump; };
+}
+
 // Derivative in the price of asset i at the inputs.
 double delta(const BasketSpreadInputs& in, int i) {
-    return (moved(in, [i](auto& b) { b.price(i) += kBump; }) -
-            moved(in, [i](auto& b) { b.price(i) -= kBump; })) / kTwoBumps;
+    return (moved(in, price_up(i)) - moved(in, [i](auto& b) { b.price(i) -= kBump; })) / kTwoBumps;
+}
+
+// (f(both moves) - f(first) - f(second) + f0) / h^2: a mixed second derivative.
+template <class First, class Second>
+double mixed_difference(const BasketSpreadInputs& in, First first, Second second) {
+    const double both = moved(in, [&](BasketSpreadInputs& b) {
+        first(b);
+        second(b);
+    });
+    return (both - moved(in, first) - moved(in, second) + in.value()) / kBumpSquared;
 }
 
 double expired(const double* FA, const double* FB, const double* WA, const double* WB, double K,
@@ -123,20 +137,12 @@ double basket_spread_greeks(const double* FA, const double* FB, const double* si
     switch (RetType) {
         case kBasketSpreadValue: return in.value();
         case kBasketSpreadDelta: return delta(in, i);
-        case kBasketSpreadGamma: {
-            const double f0 = in.value();
-            const double up_i = moved(in, [i](auto& b) { b.price(i) += kBump; });
+        case kBasketSpreadGamma:
             if (i == j) {
-                const double down = moved(in, [i](auto& b) { b.price(i) -= kBump; });
-                return (up_i + down - 2 * f0) / kBumpSquared;
+                return (moved(in, price_up(i)) + moved(in, [i](auto& b) { b.price(i) -= kBump; }) -
+                        2 * in.value()) / kBumpSquared;
             }
-            const double up_j = moved(in, [j](auto& b) { b.price(j) += kBump; });
-            const double up_both = moved(in, [i, j](auto& b) {
-                b.price(i) += kBump;
-                b.price(j) += kBump;
-            });
-            return (up_both - up_i - up_j + f0) / kBumpSquared;
-        }
+            return mixed_difference(in, price_up(i), price_up(j));
         case kBasketSpreadVega: {
             const double f0 = in.value();
             const double up = moved(in, [i](auto& b) { b.vol(i) += kBump; });
@@ -149,16 +155,8 @@ double basket_spread_greeks(const double* FA, const double* FB, const double* si
         case kBasketSpreadTheta:
             return (moved(in, [](auto& b) { b.shift_times(-kBump); }) -
                     moved(in, [](auto& b) { b.shift_times(kBump); })) / kTwoBumps;
-        case kBasketSpreadVanna: {
-            const double f0 = in.value();
-            const double up_price = moved(in, [i](auto& b) { b.price(i) += kBump; });
-            const double up_vol = moved(in, [j](auto& b) { b.vol(j) += kBump; });
-            const double up_both = moved(in, [i, j](auto& b) {
-                b.price(i) += kBump;
-                b.vol(j) += kBump;
-            });
-            return (up_both - up_price - up_vol + f0) / kBumpSquared;
-        }
+        case kBasketSpreadVanna:
+            return mixed_difference(in, price_up(i), [j](auto& b) { b.vol(j) += kBump; });
         case kBasketSpreadCharm: {
             BasketSpreadInputs earlier = in, later = in;
             earlier.shift_times(-kBump);
