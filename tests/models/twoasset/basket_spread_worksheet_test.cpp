@@ -122,6 +122,8 @@ TEST_F(RuzerWorksheet, FlagsCheckedWhereTheyAreRead) {
         }
     }
     EXPECT_EQ(shown(call("RUZER", numbers(with(kRuzer, {{kCorrA1B1, 1.2}})))).error, xlerrNum) << "correlation 1.2";
+    // A live option on a basket B without days has no spread to value: the arithmetic's NaN.
+    EXPECT_EQ(shown(call("RUZER", numbers(with(kRuzer, {{kDays1, 0}, {kDays2, 0}})))).error, xlerrNum) << "no days";
     std::vector<XLOPER*> args = numbers(kRuzer);
     args[kStrike] = values.missing();
     EXPECT_EQ(shown(call("RUZER", args)).error, xlerrValue) << "Strike missing";
