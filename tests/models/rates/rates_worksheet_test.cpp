@@ -1,0 +1,184 @@
+// The cap, collar and swaption worksheet functions through the loaded add-in: both range
+// patterns, each wrapper's argument order and conversions against its routine, its refusals, and
+// the twins.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "models/rates/cap_option.h"
+#include "models/rates/swaption.h"
+#include "tests/addin/addin_fixture.h"
+
+namespace {
+
+constexpr double kYear = 365.25;
+
+class RatesWorksheet : public AddinTest {
+protected:
+    // A column of the sheet holding xs from row 0, as a reference.
+    XLOPER* column(int col, const std::vector<double>& xs) {
+        for (size_t i = 0; i < xs.size(); ++i) host.set_cell(static_cast<int>(i), col, Cell::of(xs[i]));
+        return values.sref(0, col, static_cast<int>(xs.size()), 1);
+    }
+    // An array constant of one row.
+    XLOPER* row(const std::vector<double>& xs) {
+        std::vector<XLOPER> cells;
+        for (double x : xs) cells.push_back(*values.number(x));
+        return values.array(1, static_cast<int>(xs.size()), cells);
+    }
+    Shown shown_call(const std::string& name, const std::vector<XLOPER*>& args) { return shown(call(name, args)); }
+};
+
+std::vector<double> first(const std::vector<double>& xs, int n) { return {xs.begin(), xs.begin() + n}; }
+
+// A twelve-month strip; the quantities are given for ten months only.
+const std::vector<double> kPrice{20, 20.5, 21, 21.2, 21.1, 20.8, 20.6, 20.9, 21.3, 21.5, 21.4, 21.6};
+const std::vector<double> kRate{0.05, 0.05, 0.051, 0.051, 0.052, 0.052, 0.053, 0.053, 0.054, 0.054, 0.055, 0.055};
+const std::vector<double> kVol{0.35, 0.34, 0.33, 0.32, 0.31, 0.3, 0.3, 0.29, 0.29, 0.28, 0.28, 0.27};
+const std::vector<double> kExpDays{120, 150, 180, 211, 242, 272, 303, 333, 364, 395, 425, 456};
+const std::vector<double> kQty{1, 1, 2, 2, 1, 1, 3, 1, 1, 2};
+
+// StripVol, CfStrike, CompStrike, OptExpDays, OptIntRt, OptType, RetType, Tsteps.
+std::vector<double> xcap_scalars(double opt_type, double ret, double steps) {
+    return {0.25, 21, 1.2, 91.3125, 0.045, opt_type, ret, steps};
+}
+
+double xcap_model(int n, int opt_type, int ret, int steps) {
+    std::vector<double> exp_years;
+    for (int k = 0; k < n; ++k) exp_years.push_back(kExpDays[k] / kYear);
+    // CompStrike before CfStrike; the option's rate in both rate positions.
+    return xcap(kPrice.data(), kRate.data(), kVol.data(), exp_years.data(), kQty.data(), 0.25, 1.2, 21, 0.25, 0.045,
+                0.045, steps, n, opt_type, ret);
+}
+
+TEST_F(RatesWorksheet, XcapRangesTakeTheShortestLength) {
+    for (int ret : {0, 1, 3, 4, 5, 11, 20, 21}) {
+        std::vector<XLOPER*> args{column(0, kPrice), column(1, kRate), column(2, kVol), column(3, kExpDays), column(4, kQty)};
+        for (XLOPER* x : numbers(xcap_scalars(3, ret, 60))) args.push_back(x);
+        const Shown got = shown_call("XCAP", args);
+        ASSERT_FALSE(got.is_error) << ret;
+        EXPECT_DOUBLE_EQ(got.number, xcap_model(10, 3, ret, 60)) << ret;
+        EXPECT_EQ(shown_call("xXCAP", args).number, got.number) << "twins";
+    }
+    // Array constants, one row each.
+    std::vector<XLOPER*> args{row(kPrice), row(kRate), row(kVol), row(kExpDays), row(kQty)};
+    for (XLOPER* x : numbers(xcap_scalars(2, 0, 60))) args.push_back(x);
+    EXPECT_DOUBLE_EQ(shown_call("XCAP", args).number, xcap_model(10, 2, 0, 60));
+}
+
+TEST_F(RatesWorksheet, XcapAllNumbersIsOneElement) {
+    host.set_cell(5, 7, Cell::of(kVol[0]));
+    std::vector<XLOPER*> args = numbers({kPrice[0], kRate[0], 0, kExpDays[0], kQty[0]});
+    args[2] = values.sref(5, 7);  // a one-cell reference is a single number
+    for (XLOPER* x : numbers(xcap_scalars(1, 0, 100))) args.push_back(x);
+    EXPECT_DOUBLE_EQ(shown_call("XCAP", args).number, xcap_model(1, 1, 0, 100));
+}
+
+TEST_F(RatesWorksheet, XcapRefusals) {
+    struct Case {
+        const char* note;
+        int position;
+        std::function<XLOPER*()> arg;
+        int error;
+    };
+    const Case cases[] = {
+        {"a 2 x 3 block", 0, [this] { return values.sref(0, 0, 2, 3); }, xlerrValue},
+        {"257 cells", 1, [this] { return column(9, std::vector<double>(257, 0.05)); }, xlerrValue},
+        {"a single number among ranges", 4, [this] { return values.number(1); }, xlerrValue},
+        {"a text cell in a range", 2, [this] { host.set_cell(3, 2, Cell::of_text("x")); return values.sref(0, 2, 12, 1); }, xlerrValue},
+        {"an error argument", 8, [this] { return values.error(xlerrNA); }, xlerrNA},
+        {"a missing OptType", 10, [this] { return values.missing(); }, xlerrValue},
+        {"no steps", 12, [this] { return values.number(0.5); }, xlerrNum},
+        {"more than 2000 steps", 12, [this] { return values.number(2000.5); }, xlerrNum},
+        {"a zero element volatility", 2, [this] { host.set_cell(4, 2, Cell::of(0)); return values.sref(0, 2, 12, 1); }, xlerrNum},
+        {"a negative element volatility", 2, [this] { host.set_cell(0, 2, Cell::of(-0.3)); return values.sref(0, 2, 12, 1); }, xlerrNum},
+    };
+    for (const Case& c : cases) {
+        host.clear_cells();
+        std::vector<XLOPER*> args{column(0, kPrice), column(1, kRate), column(2, kVol), column(3, kExpDays), column(4, kQty)};
+        for (XLOPER* x : numbers(xcap_scalars(1, 0, 50))) args.push_back(x);
+        args[c.position] = c.arg();
+        const Shown got = shown_call("XCAP", args);
+        EXPECT_TRUE(got.is_error) << c.note;
+        EXPECT_EQ(got.error, c.error) << c.note;
+    }
+    // RetType is not range-checked: codes without an output give 0.
+    std::vector<XLOPER*> args{column(0, kPrice), column(1, kRate), column(2, kVol), column(3, kExpDays), column(4, kQty)};
+    for (XLOPER* x : numbers(xcap_scalars(1, 7, 2000))) args.push_back(x);
+    EXPECT_EQ(shown_call("XCAP", args).number, 0.0);
+}
+
+// Twelve months of a swap.
+const std::vector<double> kFwd{20, 20.5, 21, 21.2, 21.1, 20.8, 20.6, 20.9, 21.3, 21.5, 21.4, 21.6};
+const std::vector<double> kSwapQty{10, 10, 12, 12, 11, 11, 10, 10, 9, 9, 10, 10};
+const std::vector<double> kSwaptime{0.6, 0.68, 0.77, 0.85, 0.93, 1.02, 1.1, 1.18, 1.27, 1.35, 1.43, 1.52};
+const std::vector<double> kStrikes{20.5, 20.5, 21, 21, 21, 21, 21, 21, 21.5, 21.5, 21.5, 21.5};
+
+double swaption_model(int n, const std::vector<double>* strikes, int opttype, int ret, int month) {
+    std::vector<double> delta(n), gamma(n), charm(n), vanna(n);
+    double price, vega, rho, theta;
+    const SwaptionResult out{&price, delta.data(), gamma.data(), charm.data(), vanna.data(), &vega, &rho, &theta};
+    if (strikes != nullptr) {
+        swaption1(kFwd.data(), kSwapQty.data(), kSwaptime.data(), kRate.data(), 0.3, strikes->data(), 0.05, 0.5, n, opttype, out);
+    } else {
+        swaption(kFwd.data(), kSwapQty.data(), kSwaptime.data(), kRate.data(), 0.3, 21, 0.05, 0.5, n, opttype, out);
+    }
+    const double by_ret[] = {price, delta[month], gamma[month], vega, rho, theta, vanna[month], charm[month]};
+    return by_ret[ret];
+}
+
+TEST_F(RatesWorksheet, SwaptionOutputsAndArgumentOrder) {
+    for (int ret = 0; ret <= 7; ++ret) {
+        // Rates are given for eight months only: the strip is eight months long.
+        std::vector<XLOPER*> args{column(0, kFwd), column(1, kSwapQty), row(kSwaptime), column(3, first(kRate, 8))};
+        for (XLOPER* x : numbers({0.3, 21, 0.05, 0.5, 1, double(ret), 8})) args.push_back(x);
+        const Shown got = shown_call("SWAPTION", args);
+        ASSERT_FALSE(got.is_error) << ret;
+        EXPECT_DOUBLE_EQ(got.number, swaption_model(8, nullptr, 1, ret, 7)) << ret;
+        EXPECT_EQ(shown_call("xSWAPTION", args).number, got.number) << "twins";
+
+        // SWAPTION1: the fixed prices are the fifth range, the volatility follows them.
+        std::vector<XLOPER*> args1{column(0, kFwd), column(1, kSwapQty), row(kSwaptime), column(3, kRate), column(4, kStrikes)};
+        for (XLOPER* x : numbers({0.3, 0.05, 0.5, 0, double(ret), 1.9})) args1.push_back(x);
+        EXPECT_DOUBLE_EQ(shown_call("SWAPTION1", args1).number, swaption_model(12, &kStrikes, 0, ret, 0)) << ret;
+    }
+}
+
+TEST_F(RatesWorksheet, SwaptionRefusals) {
+    struct Case {
+        const char* note;
+        int position;
+        std::function<XLOPER*()> arg;
+        int error;
+    };
+    const Case cases[] = {
+        {"a one-cell range", 1, [this] { return values.sref(0, 1); }, xlerrValue},
+        {"a plain number for a range", 3, [this] { return values.number(0.05); }, xlerrValue},
+        {"a 2 x 2 block", 0, [this] { return values.sref(0, 0, 2, 2); }, xlerrValue},
+        {"257 cells", 2, [this] { return column(8, std::vector<double>(257, 1)); }, xlerrValue},
+        {"an error argument", 6, [this] { return values.error(xlerrDiv0); }, xlerrDiv0},
+        {"RetType 8", 9, [this] { return values.number(8); }, xlerrValue},
+        {"RetType -1", 9, [this] { return values.number(-1); }, xlerrValue},
+        {"RetMonth 0 for a delta", 10, [this] { return values.number(0.5); }, xlerrNum},
+        {"RetMonth past the strip", 10, [this] { return values.number(13); }, xlerrNum},
+        {"a zero quantity in the month asked for", 1,
+         [this] { host.set_cell(2, 1, Cell::of(0)); return values.sref(0, 1, 12, 1); }, xlerrNum},
+    };
+    for (const Case& c : cases) {
+        host.clear_cells();
+        std::vector<XLOPER*> args{column(0, kFwd), column(1, kSwapQty), column(2, kSwaptime), column(3, kRate)};
+        for (XLOPER* x : numbers({0.3, 21, 0.05, 0.5, 1, 1, 3})) args.push_back(x);
+        args[c.position] = c.arg();
+        const Shown got = shown_call("SWAPTION", args);
+        EXPECT_TRUE(got.is_error) << c.note;
+        EXPECT_EQ(got.error, c.error) << c.note;
+    }
+    // RetMonth is read only for the monthly outputs.
+    std::vector<XLOPER*> args{column(0, kFwd), column(1, kSwapQty), column(2, kSwaptime), column(3, kRate)};
+    for (XLOPER* x : numbers({0.3, 21, 0.05, 0.5, 1, 3, 99})) args.push_back(x);
+    EXPECT_DOUBLE_EQ(shown_call("SWAPTION", args).number, swaption_model(12, nullptr, 1, 3, 0));
+}
+
+}  // namespace
