@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "models/rates/cap_option.h"
+#include "models/rates/collar_option.h"
 #include "models/rates/swaption.h"
 #include "tests/addin/addin_fixture.h"
 
@@ -179,6 +180,84 @@ TEST_F(RatesWorksheet, SwaptionRefusals) {
     std::vector<XLOPER*> args{column(0, kFwd), column(1, kSwapQty), column(2, kSwaptime), column(3, kRate)};
     for (XLOPER* x : numbers({0.3, 21, 0.05, 0.5, 1, 3, 99})) args.push_back(x);
     EXPECT_DOUBLE_EQ(shown_call("SWAPTION", args).number, swaption_model(12, nullptr, 1, 3, 0));
+}
+
+// SwapVol, VolSpread, OptExpDays, Cap, Floor, OptIntRt, Tsteps.
+const std::vector<double> kCollarScalars{0.25, 0.02, 91.3125, 21, 20, 0.045, 80};
+
+TEST_F(RatesWorksheet, CollarsArgumentOrderAndSides) {
+    // The expiries are given for ten elements only: the strip is ten elements long.
+    std::vector<double> exp_years;
+    for (int k = 0; k < 10; ++k) exp_years.push_back(kExpDays[k] / kYear);
+    const auto strip = [&] {
+        return std::vector<XLOPER*>{column(0, kPrice), column(1, kRate), row(kVol), column(3, first(kExpDays, 10))};
+    };
+    const auto with = [&](std::vector<double> tail) {
+        std::vector<XLOPER*> args = strip();
+        std::vector<double> scalars = kCollarScalars;
+        scalars.insert(scalars.end(), tail.begin(), tail.end());
+        for (XLOPER* x : numbers(scalars)) args.push_back(x);
+        return args;
+    };
+    const double* p = kPrice.data();
+    const double* r = kRate.data();
+    const double* v = kVol.data();
+    const double* e = exp_years.data();
+    const double t = 91.3125 / kYear;
+    EXPECT_DOUBLE_EQ(shown_call("XCOL", with({})).number, xcol(p, r, v, e, 0.25, 0.02, t, 21, 20, 0.045, 80, 10));
+    EXPECT_EQ(shown_call("xXCOL", with({})).number, shown_call("XCOL", with({})).number);
+    for (int ret : {0, 1, 4, 5, 12}) {
+        const double want = xcol2(p, r, v, e, 0.25, 0.02, t, 21, 20, 0.045, 80, 10, ret);
+        EXPECT_DOUBLE_EQ(shown_call("XCOL2", with({double(ret)})).number, want) << ret;
+        EXPECT_EQ(shown_call("xXCOL2", with({double(ret)})).number, shown_call("XCOL2", with({double(ret)})).number);
+        EXPECT_EQ(shown_call("XCOL3", with({1, double(ret)})).number, want) << "OptType 1 is XCOL2";
+        EXPECT_DOUBLE_EQ(shown_call("XCOL3", with({-1.5, double(ret)})).number,
+                         xcol3(p, r, v, e, 0.25, 0.02, t, 21, 20, 0.045, 80, 10, -1, ret));
+    }
+    // All single numbers: one element.
+    std::vector<XLOPER*> one = numbers({kPrice[0], kRate[0], kVol[0], kExpDays[0]});
+    for (XLOPER* x : numbers(kCollarScalars)) one.push_back(x);
+    one.push_back(values.number(0));
+    EXPECT_DOUBLE_EQ(shown_call("XCOL2", one).number, xcol2(p, r, v, e, 0.25, 0.02, t, 21, 20, 0.045, 80, 1, 0));
+}
+
+TEST_F(RatesWorksheet, CollarRefusals) {
+    struct Case {
+        const char* note;
+        const char* name;
+        int position;
+        double value;
+        int error;
+    };
+    const Case cases[] = {
+        {"no steps", "XCOL", 10, 0.9, xlerrNum},
+        {"more than 2000 steps", "XCOL2", 10, 2000.5, xlerrNum},
+        {"more than 2000 steps", "XCOL3", 10, 2001, xlerrNum},
+        {"a spread as wide as the smallest volatility", "XCOL2", 5, 0.27, xlerrNum},
+        {"a spread as wide the other way", "XCOL", 5, -0.27, xlerrNum},
+        {"a spread as wide the other way", "XCOL3", 5, -0.3, xlerrNum},
+    };
+    for (const Case& c : cases) {
+        std::vector<XLOPER*> args{column(0, kPrice), column(1, kRate), column(2, kVol), column(3, kExpDays)};
+        for (XLOPER* x : numbers(kCollarScalars)) args.push_back(x);
+        const std::string name = c.name;
+        if (name != "XCOL") args.push_back(values.number(1));
+        if (name == "XCOL3") args.push_back(values.number(0));
+        args[c.position] = values.number(c.value);
+        const Shown got = shown_call(name, args);
+        EXPECT_TRUE(got.is_error) << c.note;
+        EXPECT_EQ(got.error, c.error) << c.name << ": " << c.note;
+    }
+    // A mixture of a range and single numbers, and a missing RetType.
+    std::vector<XLOPER*> mixed = numbers({20, 0.05, 0.3});
+    mixed.push_back(column(3, kExpDays));
+    for (XLOPER* x : numbers(kCollarScalars)) mixed.push_back(x);
+    mixed.push_back(values.number(0));
+    EXPECT_EQ(shown_call("XCOL2", mixed).error, xlerrValue);
+    std::vector<XLOPER*> missing{column(0, kPrice), column(1, kRate), column(2, kVol), column(3, kExpDays)};
+    for (XLOPER* x : numbers(kCollarScalars)) missing.push_back(x);
+    missing.push_back(values.missing());
+    EXPECT_EQ(shown_call("XCOL2", missing).error, xlerrValue);
 }
 
 }  // namespace
