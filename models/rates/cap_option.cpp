@@ -113,7 +113,8 @@ double xcap_tree(const double* price, const double* int_rt, const double* vol, c
 double xcap(const double* price, const double* int_rt, const double* vol, const double* exp_years,
             const double* qty, double strip_vol, double comp_strike, double cf_strike, double opt_exp,
             double rate, double carry, int tsteps, int n, int opt_type, int ret_type) {
-    if (n < 1 || n > kMaxStripElements || tsteps < kMinTreeSteps || tsteps > kMaxTreeSteps || !(opt_exp >= 0)) {
+    if (n < 1 || n > kMaxStripElements || tsteps < kMinTreeSteps || tsteps > kMaxTreeSteps || !(opt_exp >= 0) ||
+        !(strip_vol > 0)) {
         return kNaN;
     }
     for (int k = 0; k < n; ++k) {

@@ -37,7 +37,7 @@ double xcap_tree(const double* price, const double* int_rt, const double* vol, c
 
 // Value (ret_type 0) or a sensitivity (1 to 5, and 11 to n + 10) of the option on a cap or floor;
 // 0 for any other code. NaN (refused) for tsteps outside 1..2000, n outside 1..256, a negative
-// opt_exp, or an element volatility that is not positive.
+// opt_exp, or a strip or element volatility that is not positive.
 double xcap(const double* price, const double* int_rt, const double* vol, const double* exp_years,
             const double* qty, double strip_vol, double comp_strike, double cf_strike, double opt_exp,
             double rate, double carry, int tsteps, int n, int opt_type, int ret_type);

@@ -15,8 +15,9 @@ constexpr double kRateShift = 0.0002;
 constexpr double kVolStep = 0.001;
 
 // The refusals shared by every collar valuation.
-bool collar_refused(const double* vol, int n, double vol_spread, double opt_exp, int tsteps) {
-    if (n < 1 || n > kMaxStripElements || tsteps < kMinTreeSteps || tsteps > kMaxTreeSteps || !(opt_exp >= 0)) {
+bool collar_refused(const double* vol, int n, double vol_spread, double swap_vol, double opt_exp, int tsteps) {
+    if (n < 1 || n > kMaxStripElements || tsteps < kMinTreeSteps || tsteps > kMaxTreeSteps || !(opt_exp >= 0) ||
+        !(swap_vol > 0)) {
         return true;
     }
     for (int k = 0; k < n; ++k) {
@@ -74,7 +75,7 @@ double collar_tree(CollarParams params, CollarNodeFunction node) {
 
 double collar_sensitivity(const CollarParams& params, CollarNodeFunction node) {
     const int n = params.n;
-    if (collar_refused(params.vol, n, params.vol_spread, params.opt_exp, params.tsteps)) {
+    if (collar_refused(params.vol, n, params.vol_spread, params.swap_vol, params.opt_exp, params.tsteps)) {
         return std::numeric_limits<double>::quiet_NaN();
     }
     if (!strip_output_defined(params.ret_type, n)) return 0.0;
@@ -108,7 +109,7 @@ double collar_sensitivity(const CollarParams& params, CollarNodeFunction node) {
 
 double xcol(const double* price, const double* int_rt, const double* vol, const double* exp_years, double swap_vol,
             double vol_spread, double opt_exp, double cap, double floor, double opt_int_rt, int tsteps, int n) {
-    if (collar_refused(vol, n, vol_spread, opt_exp, tsteps)) return std::numeric_limits<double>::quiet_NaN();
+    if (collar_refused(vol, n, vol_spread, swap_vol, opt_exp, tsteps)) return std::numeric_limits<double>::quiet_NaN();
     return strip_tree(swap_vol, opt_exp, opt_int_rt, opt_int_rt, tsteps, [&](double factor) {
         const double v = collar_value(factor, price, int_rt, vol, exp_years, n, vol_spread, opt_exp, cap, floor, opt_int_rt);
         return v > 0 ? v : 0.0;

@@ -1,5 +1,6 @@
 #include "models/rates/swaption.h"
 
+#include <limits>
 #include <vector>
 
 #include "models/day_count.h"
@@ -8,10 +9,21 @@
 
 namespace {
 
+void fill_refused(int n, const SwaptionResult& result) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    for (int j = 0; j < n; ++j) result.delta[j] = result.gamma[j] = result.charm[j] = result.vanna[j] = kNaN;
+    *result.price = *result.vega = *result.rho = *result.theta = kNaN;
+}
+
 // Both routines: strike is the single fixed price, or null with monthly_strike one per month.
 void swaption_with(const double* fwd, const double* qty, const double* swaptime, const double* rates, double swapvol,
                    double strike, const double* monthly_strike, double int_rt, double expiry, int n, int opttype,
                    const SwaptionResult& result) {
+    if (!(swapvol >= 0)) {
+        // A negative volatility turns the option inside out (a call priced as minus a put).
+        fill_refused(n, result);
+        return;
+    }
     std::vector<double> weight(n, 0.0);  // discount factor times quantity
     double total_qty = 0;
     for (int i = 0; i < n; ++i) {

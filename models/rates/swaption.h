@@ -18,6 +18,7 @@ struct SwaptionResult {
 
 // Fwd, Qty, Swaptime (years) and Rates (compounded twice a year) for n months; int_rt is the
 // rate to the option's expiry (years); opttype 0 a put on the swap price, any other a call.
+// A negative swapvol is refused: every output NaN.
 void swaption(const double* fwd, const double* qty, const double* swaptime, const double* rates, double swapvol,
               double strike, double int_rt, double expiry, int n, int opttype, const SwaptionResult& result);
 

@@ -190,6 +190,11 @@ TEST(CapOption, Refusals) {
         EXPECT_TRUE(std::isnan(output(s, 100, 1, 0))) << v;
         EXPECT_TRUE(std::isnan(output(s, 100, 1, 7))) << "refused whatever the output " << v;
     }
+    for (double v : {0.0, -0.2}) {
+        Strip s = kStrip;
+        s.strip_vol = v;
+        EXPECT_TRUE(std::isnan(output(s, 100, 1, 3))) << "a tree volatility of " << v;
+    }
     Strip past = kStrip;
     past.opt_exp = -0.1;
     EXPECT_TRUE(std::isnan(output(past, 100, 1, 0)));

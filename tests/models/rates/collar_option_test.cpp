@@ -143,6 +143,11 @@ TEST(CollarOption, CodesWithoutAnOutputAndRefusals) {
         EXPECT_TRUE(std::isnan(col(c, 50))) << spread;
     }
     EXPECT_FALSE(std::isnan(col2(changed(kCollar, [](Collar& x) { x.vol_spread = 0.29; }), 50, 0)));
+    for (double v : {0.0, -0.25}) {
+        const Collar c = changed(kCollar, [&](Collar& x) { x.swap_vol = v; });
+        EXPECT_TRUE(std::isnan(col2(c, 50, 3))) << "a tree volatility of " << v;
+        EXPECT_TRUE(std::isnan(col(c, 50))) << "a tree volatility of " << v;
+    }
 }
 
 }  // namespace

@@ -30,6 +30,26 @@ protected:
         return values.array(1, static_cast<int>(xs.size()), cells);
     }
     Shown shown_call(const std::string& name, const std::vector<XLOPER*>& args) { return shown(call(name, args)); }
+
+    // One argument of an accepted call replaced, and the error the call must then give.
+    struct Refusal {
+        const char* note;
+        int position;
+        std::function<XLOPER*()> arg;
+        int error;
+    };
+    // base() makes the accepted call's arguments on a cleared sheet; each case changes one.
+    void expect_refusals(const std::string& name, const std::function<std::vector<XLOPER*>()>& base,
+                         const std::vector<Refusal>& cases) {
+        for (const Refusal& c : cases) {
+            host.clear_cells();
+            std::vector<XLOPER*> args = base();
+            args[c.position] = c.arg();
+            const Shown got = shown_call(name, args);
+            EXPECT_TRUE(got.is_error) << name << ": " << c.note;
+            EXPECT_EQ(got.error, c.error) << name << ": " << c.note;
+        }
+    }
 };
 
 std::vector<double> first(const std::vector<double>& xs, int n) { return {xs.begin(), xs.begin() + n}; }
@@ -78,13 +98,12 @@ TEST_F(RatesWorksheet, XcapAllNumbersIsOneElement) {
 }
 
 TEST_F(RatesWorksheet, XcapRefusals) {
-    struct Case {
-        const char* note;
-        int position;
-        std::function<XLOPER*()> arg;
-        int error;
+    const auto xcap_args = [this] {
+        std::vector<XLOPER*> args{column(0, kPrice), column(1, kRate), column(2, kVol), column(3, kExpDays), column(4, kQty)};
+        for (XLOPER* x : numbers(xcap_scalars(1, 0, 50))) args.push_back(x);
+        return args;
     };
-    const Case cases[] = {
+    expect_refusals("XCAP", xcap_args, {
         {"a 2 x 3 block", 0, [this] { return values.sref(0, 0, 2, 3); }, xlerrValue},
         {"257 cells", 1, [this] { return column(9, std::vector<double>(257, 0.05)); }, xlerrValue},
         {"a single number among ranges", 4, [this] { return values.number(1); }, xlerrValue},
@@ -95,19 +114,12 @@ TEST_F(RatesWorksheet, XcapRefusals) {
         {"more than 2000 steps", 12, [this] { return values.number(2000.5); }, xlerrNum},
         {"a zero element volatility", 2, [this] { host.set_cell(4, 2, Cell::of(0)); return values.sref(0, 2, 12, 1); }, xlerrNum},
         {"a negative element volatility", 2, [this] { host.set_cell(0, 2, Cell::of(-0.3)); return values.sref(0, 2, 12, 1); }, xlerrNum},
-    };
-    for (const Case& c : cases) {
-        host.clear_cells();
-        std::vector<XLOPER*> args{column(0, kPrice), column(1, kRate), column(2, kVol), column(3, kExpDays), column(4, kQty)};
-        for (XLOPER* x : numbers(xcap_scalars(1, 0, 50))) args.push_back(x);
-        args[c.position] = c.arg();
-        const Shown got = shown_call("XCAP", args);
-        EXPECT_TRUE(got.is_error) << c.note;
-        EXPECT_EQ(got.error, c.error) << c.note;
-    }
+    });
     // RetType is not range-checked: codes without an output give 0.
-    std::vector<XLOPER*> args{column(0, kPrice), column(1, kRate), column(2, kVol), column(3, kExpDays), column(4, kQty)};
-    for (XLOPER* x : numbers(xcap_scalars(1, 7, 2000))) args.push_back(x);
+    host.clear_cells();
+    std::vector<XLOPER*> args = xcap_args();
+    args[11] = values.number(7);
+    args[12] = values.number(2000);
     EXPECT_EQ(shown_call("XCAP", args).number, 0.0);
 }
 
@@ -148,37 +160,30 @@ TEST_F(RatesWorksheet, SwaptionOutputsAndArgumentOrder) {
 }
 
 TEST_F(RatesWorksheet, SwaptionRefusals) {
-    struct Case {
-        const char* note;
-        int position;
-        std::function<XLOPER*()> arg;
-        int error;
+    const auto swaption_args = [this] {
+        std::vector<XLOPER*> args{column(0, kFwd), column(1, kSwapQty), column(2, kSwaptime), column(3, kRate)};
+        for (XLOPER* x : numbers({0.3, 21, 0.05, 0.5, 1, 1, 3})) args.push_back(x);
+        return args;
     };
-    const Case cases[] = {
+    expect_refusals("SWAPTION", swaption_args, {
         {"a one-cell range", 1, [this] { return values.sref(0, 1); }, xlerrValue},
         {"a plain number for a range", 3, [this] { return values.number(0.05); }, xlerrValue},
         {"a 2 x 2 block", 0, [this] { return values.sref(0, 0, 2, 2); }, xlerrValue},
         {"257 cells", 2, [this] { return column(8, std::vector<double>(257, 1)); }, xlerrValue},
         {"an error argument", 6, [this] { return values.error(xlerrDiv0); }, xlerrDiv0},
+        {"a negative volatility", 4, [this] { return values.number(-0.3); }, xlerrNum},
         {"RetType 8", 9, [this] { return values.number(8); }, xlerrValue},
         {"RetType -1", 9, [this] { return values.number(-1); }, xlerrValue},
         {"RetMonth 0 for a delta", 10, [this] { return values.number(0.5); }, xlerrNum},
         {"RetMonth past the strip", 10, [this] { return values.number(13); }, xlerrNum},
         {"a zero quantity in the month asked for", 1,
          [this] { host.set_cell(2, 1, Cell::of(0)); return values.sref(0, 1, 12, 1); }, xlerrNum},
-    };
-    for (const Case& c : cases) {
-        host.clear_cells();
-        std::vector<XLOPER*> args{column(0, kFwd), column(1, kSwapQty), column(2, kSwaptime), column(3, kRate)};
-        for (XLOPER* x : numbers({0.3, 21, 0.05, 0.5, 1, 1, 3})) args.push_back(x);
-        args[c.position] = c.arg();
-        const Shown got = shown_call("SWAPTION", args);
-        EXPECT_TRUE(got.is_error) << c.note;
-        EXPECT_EQ(got.error, c.error) << c.note;
-    }
+    });
     // RetMonth is read only for the monthly outputs.
-    std::vector<XLOPER*> args{column(0, kFwd), column(1, kSwapQty), column(2, kSwaptime), column(3, kRate)};
-    for (XLOPER* x : numbers({0.3, 21, 0.05, 0.5, 1, 3, 99})) args.push_back(x);
+    host.clear_cells();
+    std::vector<XLOPER*> args = swaption_args();
+    args[9] = values.number(3);
+    args[10] = values.number(99);
     EXPECT_DOUBLE_EQ(shown_call("SWAPTION", args).number, swaption_model(12, nullptr, 1, 3, 0));
 }
 
@@ -222,32 +227,24 @@ TEST_F(RatesWorksheet, CollarsArgumentOrderAndSides) {
 }
 
 TEST_F(RatesWorksheet, CollarRefusals) {
-    struct Case {
-        const char* note;
-        const char* name;
-        int position;
-        double value;
-        int error;
+    // XCOL, XCOL2 with RetType 1, XCOL3 with OptType 1 and RetType 0.
+    const auto collar_args = [this](int arity) {
+        return [this, arity] {
+            std::vector<XLOPER*> args{column(0, kPrice), column(1, kRate), column(2, kVol), column(3, kExpDays)};
+            for (XLOPER* x : numbers(kCollarScalars)) args.push_back(x);
+            if (arity > 11) args.push_back(values.number(1));
+            if (arity > 12) args.push_back(values.number(0));
+            return args;
+        };
     };
-    const Case cases[] = {
-        {"no steps", "XCOL", 10, 0.9, xlerrNum},
-        {"more than 2000 steps", "XCOL2", 10, 2000.5, xlerrNum},
-        {"more than 2000 steps", "XCOL3", 10, 2001, xlerrNum},
-        {"a spread as wide as the smallest volatility", "XCOL2", 5, 0.27, xlerrNum},
-        {"a spread as wide the other way", "XCOL", 5, -0.27, xlerrNum},
-        {"a spread as wide the other way", "XCOL3", 5, -0.3, xlerrNum},
-    };
-    for (const Case& c : cases) {
-        std::vector<XLOPER*> args{column(0, kPrice), column(1, kRate), column(2, kVol), column(3, kExpDays)};
-        for (XLOPER* x : numbers(kCollarScalars)) args.push_back(x);
-        const std::string name = c.name;
-        if (name != "XCOL") args.push_back(values.number(1));
-        if (name == "XCOL3") args.push_back(values.number(0));
-        args[c.position] = values.number(c.value);
-        const Shown got = shown_call(name, args);
-        EXPECT_TRUE(got.is_error) << c.note;
-        EXPECT_EQ(got.error, c.error) << c.name << ": " << c.note;
-    }
+    const auto number = [this](double x) { return [this, x] { return values.number(x); }; };
+    expect_refusals("XCOL", collar_args(11), {{"no steps", 10, number(0.9), xlerrNum},
+                                              {"a spread as wide as the smallest volatility", 5, number(-0.27), xlerrNum}});
+    expect_refusals("XCOL2", collar_args(12), {{"more than 2000 steps", 10, number(2000.5), xlerrNum},
+                                               {"a spread as wide as the smallest volatility", 5, number(0.27), xlerrNum},
+                                               {"an error argument", 3, [this] { return values.error(xlerrRef); }, xlerrRef}});
+    expect_refusals("XCOL3", collar_args(13), {{"more than 2000 steps", 10, number(2001), xlerrNum},
+                                               {"a spread wider than the volatilities", 5, number(-0.3), xlerrNum}});
     // A mixture of a range and single numbers, and a missing RetType.
     std::vector<XLOPER*> mixed = numbers({20, 0.05, 0.3});
     mixed.push_back(column(3, kExpDays));

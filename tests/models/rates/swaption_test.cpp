@@ -142,6 +142,24 @@ TEST(Swaption, StripSensitivitiesByDifferences) {
     }
 }
 
+// No volatility: the discounted intrinsic value on the swap price. A negative one is refused.
+TEST(Swaption, VolatilityAtAndBelowZero) {
+    const Deal d = changed(kDeal, [](Deal& x) { x.fwd.assign(4, 52); x.swapvol = 0; });
+    double h = 0, total = 0;
+    for (int i = 0; i < d.n(); ++i) {
+        h += discount(d.rates[i], d.swaptime[i]) * d.qty[i];
+        total += d.qty[i];
+    }
+    const double intrinsic = h / (total * discount(d.int_rt, d.expiry)) * std::exp(-d.int_rt * d.expiry) * (52 - d.strike);
+    EXPECT_NEAR(run(d).price, intrinsic, 1e-12);
+    EXPECT_EQ(run(changed(d, [](Deal& x) { x.opttype = 0; })).price, 0.0);
+    const Outputs refused = run(changed(kDeal, [](Deal& x) { x.swapvol = -0.3; }));
+    for (double x : {refused.price, refused.vega, refused.rho, refused.theta, refused.delta[0], refused.gamma[1],
+                     refused.charm[2], refused.vanna[3]}) {
+        EXPECT_TRUE(std::isnan(x));
+    }
+}
+
 TEST(Swaption, MonthlyFixedPrices) {
     const std::vector<double> same(4, kDeal.strike);
     const Outputs one = run(kDeal, &same), plain = run(kDeal);
