@@ -74,8 +74,8 @@ double strip_price_time_output(int ret_type, double v0, const StripBumpTargets& 
         for (int k = 0; k < t.n; ++k) t.exp_years[k] += h;
         return (v - v0) / h;
     }
+    if (ret_type < kStripElementDelta || ret_type - kStripElementDelta >= t.n) return 0.0;
     const int k = ret_type - kStripElementDelta;
-    if (k < 0 || k >= t.n) return 0.0;
     const double before = t.price[k];
     t.price[k] = before * (1 + kBumpStep);
     const double v = revalue();

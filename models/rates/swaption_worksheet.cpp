@@ -24,8 +24,9 @@ CellResult pick_output(const RangeArgs& args, const std::function<void(int n, co
     if (ret < 0 || ret > 7) return CellResult::refuse(xlerrValue);
     const int n = args.shortest_range();
     const bool per_month = ret == 1 || ret == 2 || ret == 6 || ret == 7;
-    const int month = truncate_to_int(args.scalar[kRetMonthAt]) - 1;
-    if (per_month && (month < 0 || month >= n)) return CellResult::refuse(xlerrNum);
+    const int ret_month = truncate_to_int(args.scalar[kRetMonthAt]);
+    if (per_month && (ret_month < 1 || ret_month > n)) return CellResult::refuse(xlerrNum);
+    const int month = per_month ? ret_month - 1 : 0;
     std::vector<double> delta(n), gamma(n), charm(n), vanna(n);
     double price = 0, vega = 0, rho = 0, theta = 0;
     value(n, {&price, delta.data(), gamma.data(), charm.data(), vanna.data(), &vega, &rho, &theta});

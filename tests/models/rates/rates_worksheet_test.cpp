@@ -118,9 +118,11 @@ TEST_F(RatesWorksheet, XcapRefusals) {
     // RetType is not range-checked: codes without an output give 0.
     host.clear_cells();
     std::vector<XLOPER*> args = xcap_args();
-    args[11] = values.number(7);
     args[12] = values.number(2000);
-    EXPECT_EQ(shown_call("XCAP", args).number, 0.0);
+    for (double ret : {7.0, 10.9, -3e9, 3e9}) {
+        args[11] = values.number(ret);
+        EXPECT_EQ(shown_call("XCAP", args).number, 0.0) << ret;
+    }
 }
 
 // Twelve months of a swap.
@@ -176,6 +178,7 @@ TEST_F(RatesWorksheet, SwaptionRefusals) {
         {"RetType -1", 9, [this] { return values.number(-1); }, xlerrValue},
         {"RetMonth 0 for a delta", 10, [this] { return values.number(0.5); }, xlerrNum},
         {"RetMonth past the strip", 10, [this] { return values.number(13); }, xlerrNum},
+        {"RetMonth beyond any int", 10, [this] { return values.number(-3e9); }, xlerrNum},
         {"a zero quantity in the month asked for", 1,
          [this] { host.set_cell(2, 1, Cell::of(0)); return values.sref(0, 1, 12, 1); }, xlerrNum},
     });
