@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/formula.h"
 #include "models/rates/cap_option.h"
 #include "models/rates/collar_option.h"
 #include "models/rates/swaption.h"
@@ -258,6 +259,33 @@ TEST_F(RatesWorksheet, CollarRefusals) {
     for (XLOPER* x : numbers(kCollarScalars)) missing.push_back(x);
     missing.push_back(values.missing());
     EXPECT_EQ(shown_call("XCOL2", missing).error, xlerrValue);
+}
+
+// Both range patterns as a person types them at the command line: array constants for the ranges,
+// or single numbers throughout.
+TEST_F(RatesWorksheet, RangePatternsAsTyped) {
+    const auto typed = [this](const std::string& text) {
+        ParsedCall parsed;
+        std::string error;
+        EXPECT_TRUE(parse_formula(text, values, parsed, error)) << error;
+        return format_value(call(parsed.name, parsed.args));
+    };
+    const double strip_years[] = {120 / kYear, 150 / kYear};
+    const double price[] = {20, 20.5}, rate[] = {0.05, 0.051}, vol[] = {0.35, 0.33}, qty[] = {1, 2};
+    const auto formatted = [](double x) {
+        XLOPER v{};
+        v.xltype = xltypeNum;
+        v.val.num = x;
+        return format_value(&v);
+    };
+    EXPECT_EQ(typed("XCAP({20,20.5},{0.05;0.051},{0.35,0.33},{120,150},{1,2,3},0.25,21,1.2,91.3125,0.045,1,0,100)"),
+              formatted(xcap(price, rate, vol, strip_years, qty, 0.25, 1.2, 21, 91.3125 / kYear, 0.045, 0.045, 100, 2, 1, 0)));
+    EXPECT_EQ(typed("=XCAP(20,0.05,0.35,120,1,0.25,21,1.2,91.3125,0.045,1,0,100)"),
+              formatted(xcap(price, rate, vol, strip_years, qty, 0.25, 1.2, 21, 91.3125 / kYear, 0.045, 0.045, 100, 1, 1, 0)));
+    EXPECT_EQ(typed("XCAP({20,20.5},0.05,0.35,120,1,0.25,21,1.2,91.3125,0.045,1,0,100)"), "#VALUE!");
+    EXPECT_EQ(typed("XCOL2(20,0.05,0.35,120,0.25,0.02,91.3125,21,20,0.045,100,0)"),
+              formatted(xcol2(price, rate, vol, strip_years, 0.25, 0.02, 91.3125 / kYear, 21, 20, 0.045, 100, 1, 0)));
+    EXPECT_EQ(typed("SWAPTION(50,1000,0.5,0.05,0.3,51,0.05,0.4,1,0,1)"), "#VALUE!") << "a swaption needs ranges";
 }
 
 }  // namespace
