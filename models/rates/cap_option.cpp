@@ -9,7 +9,6 @@
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr int kMaxStripElements = 256;
 
 // Relative step of the price, volatility and rate bumps.
 constexpr double kBumpStep = 0.001;
@@ -35,6 +34,11 @@ double strip_tree(double tree_vol, double t_years, double rate, double carry, in
         for (int m = 0; m <= j; ++m) values[m] = discount * ((1 - p) * values[m] + p * values[m + 1]);
     }
     return values[0];
+}
+
+bool strip_tree_refused(int n, int tsteps, double opt_exp, double tree_vol) {
+    return n < 1 || n > kMaxStripElements || tsteps < kMinTreeSteps || tsteps > kMaxTreeSteps || !(opt_exp >= 0) ||
+           !(tree_vol > 0);
 }
 
 bool strip_output_defined(int ret_type, int n) {
@@ -113,10 +117,7 @@ double xcap_tree(const double* price, const double* int_rt, const double* vol, c
 double xcap(const double* price, const double* int_rt, const double* vol, const double* exp_years,
             const double* qty, double strip_vol, double comp_strike, double cf_strike, double opt_exp,
             double rate, double carry, int tsteps, int n, int opt_type, int ret_type) {
-    if (n < 1 || n > kMaxStripElements || tsteps < kMinTreeSteps || tsteps > kMaxTreeSteps || !(opt_exp >= 0) ||
-        !(strip_vol > 0)) {
-        return kNaN;
-    }
+    if (strip_tree_refused(n, tsteps, opt_exp, strip_vol)) return kNaN;
     for (int k = 0; k < n; ++k) {
         if (!(vol[k] > 0)) return kNaN;
     }

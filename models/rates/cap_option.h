@@ -6,9 +6,13 @@
 
 #include <functional>
 
-// Tree steps accepted by the strip option trees; anything else is refused.
+// Tree steps and strip lengths accepted by the strip option trees; anything else is refused.
 constexpr int kMinTreeSteps = 1;
 constexpr int kMaxTreeSteps = 2000;
+constexpr int kMaxStripElements = 256;
+
+// A step count given as a double (a worksheet argument), checked before it is truncated.
+inline bool tree_steps_accepted(double steps) { return steps >= kMinTreeSteps && steps <= kMaxTreeSteps; }
 
 // Output codes shared by the option on a cap and the options on collars.
 enum StripOutput {
@@ -55,6 +59,10 @@ inline double forward_rate(double int_rt, double exp_years, double rate, double 
 // terminal(1). O(steps) storage.
 double strip_tree(double tree_vol, double t_years, double rate, double carry, int steps,
                   const std::function<double(double factor)>& terminal);
+
+// True when a strip option cannot be valued: n outside 1..256, tsteps outside 1..2000, a
+// negative (or NaN) opt_exp, or a tree volatility that is not positive.
+bool strip_tree_refused(int n, int tsteps, double opt_exp, double tree_vol);
 
 // Working copies of the strip arrays a sensitivity moves, and the option expiry.
 struct StripBumpTargets {

@@ -11,7 +11,7 @@ namespace {
 CellResult xcap_body(const RangeArgs& args, int) {
     const double* s = args.scalar;
     const double steps = s[12];
-    if (!(steps >= kMinTreeSteps && steps <= kMaxTreeSteps)) return CellResult::refuse(xlerrNum);
+    if (!tree_steps_accepted(steps)) return CellResult::refuse(xlerrNum);
     const int n = args.shortest_range();
     double exp_years[kMaxRangeCells];
     for (int k = 0; k < n; ++k) exp_years[k] = args.range[3].cells[k] / kDaysPerYear;

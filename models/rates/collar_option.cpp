@@ -8,18 +8,13 @@
 
 namespace {
 
-constexpr int kMaxStripElements = 256;
-
 // The rho shift, added to every rate; the vega shift, relative to the tree volatility.
 constexpr double kRateShift = 0.0002;
 constexpr double kVolStep = 0.001;
 
 // The refusals shared by every collar valuation.
 bool collar_refused(const double* vol, int n, double vol_spread, double swap_vol, double opt_exp, int tsteps) {
-    if (n < 1 || n > kMaxStripElements || tsteps < kMinTreeSteps || tsteps > kMaxTreeSteps || !(opt_exp >= 0) ||
-        !(swap_vol > 0)) {
-        return true;
-    }
+    if (strip_tree_refused(n, tsteps, opt_exp, swap_vol)) return true;
     for (int k = 0; k < n; ++k) {
         if (!(vol[k] - vol_spread > 0 && vol[k] + vol_spread > 0)) return true;
     }

@@ -15,7 +15,7 @@ constexpr int kTstepsAt = 10;
 template <class Model>
 CellResult with_collar_args(const RangeArgs& args, Model model) {
     const double steps = args.scalar[kTstepsAt];
-    if (!(steps >= kMinTreeSteps && steps <= kMaxTreeSteps)) return CellResult::refuse(xlerrNum);
+    if (!tree_steps_accepted(steps)) return CellResult::refuse(xlerrNum);
     const int n = args.shortest_range();
     double exp_years[kMaxRangeCells];
     for (int k = 0; k < n; ++k) exp_years[k] = args.range[3].cells[k] / kDaysPerYear;
