@@ -1,5 +1,6 @@
 #include "models/rates/cap_option.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -52,10 +53,11 @@ double strip_price_time_output(int ret_type, double v0, const StripBumpTargets& 
         double sum = 0;
         for (int k = 0; k < t.n; ++k) sum += t.price[k] * kBumpStep;
         const double delta = sum / t.n;
+        const std::vector<double> prices(t.price, t.price + t.n);
         const auto shifted = [&](double by) {
-            for (int k = 0; k < t.n; ++k) t.price[k] += by;
+            for (int k = 0; k < t.n; ++k) t.price[k] = prices[k] + by;
             const double v = revalue();
-            for (int k = 0; k < t.n; ++k) t.price[k] -= by;
+            std::copy(prices.begin(), prices.end(), t.price);
             return v;
         };
         const double up = shifted(delta);
@@ -71,11 +73,13 @@ double strip_price_time_output(int ret_type, double v0, const StripBumpTargets& 
         } else {
             return 0.0;
         }
-        *t.opt_exp -= h;
-        for (int k = 0; k < t.n; ++k) t.exp_years[k] -= h;
+        const double opt_exp = *t.opt_exp;
+        const std::vector<double> expiries(t.exp_years, t.exp_years + t.n);
+        *t.opt_exp = opt_exp - h;
+        for (int k = 0; k < t.n; ++k) t.exp_years[k] = expiries[k] - h;
         const double v = revalue();
-        *t.opt_exp += h;
-        for (int k = 0; k < t.n; ++k) t.exp_years[k] += h;
+        *t.opt_exp = opt_exp;
+        std::copy(expiries.begin(), expiries.end(), t.exp_years);
         return (v - v0) / h;
     }
     if (ret_type < kStripElementDelta || ret_type - kStripElementDelta >= t.n) return 0.0;

@@ -73,7 +73,7 @@ struct StripBumpTargets {
 };
 
 // Delta, gamma, theta and the delta to one element, by revaluing after moving the targets (and
-// putting them back); 0 for any other code. v0 is the unbumped value.
+// putting them back exactly as they were); 0 for any other code. v0 is the unbumped value.
 double strip_price_time_output(int ret_type, double v0, const StripBumpTargets& targets,
                                const std::function<double()>& revalue);
 

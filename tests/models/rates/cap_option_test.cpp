@@ -172,6 +172,24 @@ TEST(CapOption, BumpConventions) {
     EXPECT_NEAR(output(kStrip, 1000, type, 3), vega, 0.01 * std::abs(vega));
 }
 
+// On a value linear in the targets each bump gives the slope it moves along, and every target is
+// back to its exact bits afterwards.
+TEST(CapOption, SharedBumpsPutTheirTargetsBack) {
+    std::vector<double> price{0.1, 0.7, 1e-3}, expiries{0.3, 0.7, 0.9};
+    double opt_exp = 0.2;
+    const std::vector<double> prices_before = price, expiries_before = expiries;
+    const auto value = [&] { return 3 * price[0] + 5 * price[1] + 7 * price[2] + 11 * opt_exp + 13 * expiries[1]; };
+    const struct { int ret; double slope; } cases[] = {
+        {1, 15}, {2, 0}, {5, -24}, {11, 3}, {12, 5}, {13, 7}, {14, 0}, {6, 0}};
+    for (const auto& c : cases) {
+        const double got = strip_price_time_output(c.ret, value(), {price.data(), expiries.data(), 3, &opt_exp}, value);
+        EXPECT_NEAR(got, c.slope, 1e-4) << c.ret;
+        EXPECT_EQ(price, prices_before) << c.ret;
+        EXPECT_EQ(expiries, expiries_before) << c.ret;
+        EXPECT_EQ(opt_exp, 0.2) << c.ret;
+    }
+}
+
 TEST(CapOption, CodesWithoutAnOutputAndGuards) {
     for (int ret : {-1, 6, 7, 8, 9, 10, 14, 100}) EXPECT_EQ(output(kStrip, 100, 1, ret), 0.0) << ret;
     EXPECT_NE(output(kStrip, 100, 1, 13), 0.0) << "the last element";
