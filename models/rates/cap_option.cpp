@@ -113,8 +113,7 @@ double xcap_tree(const double* price, const double* int_rt, const double* vol, c
     const bool is_call = opt_type % 2 != 0;
     return strip_tree(strip_vol, opt_exp, rate, carry, tsteps, [&](double factor) {
         const double a = cap_strip_value(factor, price, int_rt, vol, exp_years, qty, opt_exp, cf_strike, rate, n, is_cap);
-        const double payoff = is_call ? a - comp_strike : comp_strike - a;
-        return payoff > 0 ? payoff : 0.0;
+        return positive_part(is_call ? a - comp_strike : comp_strike - a);
     });
 }
 
@@ -122,9 +121,12 @@ double xcap(const double* price, const double* int_rt, const double* vol, const 
             const double* qty, double strip_vol, double comp_strike, double cf_strike, double opt_exp,
             double rate, double carry, int tsteps, int n, int opt_type, int ret_type) {
     if (strip_tree_refused(n, tsteps, opt_exp, strip_vol)) return kNaN;
+    double total_qty = 0;
     for (int k = 0; k < n; ++k) {
-        if (!(vol[k] > 0)) return kNaN;
+        if (!(vol[k] > 0) || !(exp_years[k] > opt_exp)) return kNaN;
+        total_qty += qty[k];
     }
+    if (total_qty == 0) return kNaN;
     if (!strip_output_defined(ret_type, n)) return 0.0;
 
     // The moving inputs, on copies.

@@ -4,6 +4,7 @@
 // Sensitivities come from revaluing on bumped working copies; the caller's arrays are only read.
 #pragma once
 
+#include <cmath>
 #include <functional>
 
 // Tree steps and strip lengths accepted by the strip option trees; anything else is refused.
@@ -41,12 +42,17 @@ double xcap_tree(const double* price, const double* int_rt, const double* vol, c
 
 // Value (ret_type 0) or a sensitivity (1 to 5, and 11 to n + 10) of the option on a cap or floor;
 // 0 for any other code. NaN (refused) for tsteps outside 1..2000, n outside 1..256, a negative
-// opt_exp, or a strip or element volatility that is not positive.
+// opt_exp, a strip or element volatility that is not positive, an element that expires with the
+// option or before it, or quantities that add up to 0.
 double xcap(const double* price, const double* int_rt, const double* vol, const double* exp_years,
             const double* qty, double strip_vol, double comp_strike, double cf_strike, double opt_exp,
             double rate, double carry, int tsteps, int n, int opt_type, int ret_type);
 
 // Shared by the strip option trees.
+
+// max(x, 0), except that a value that is not a number stays one: it must not pass for a worthless
+// option.
+inline double positive_part(double x) { return std::isnan(x) || x > 0 ? x : 0.0; }
 
 // The continuously compounded rate from opt_exp to the element's expiry implied by the element's
 // rate to its expiry and the option's rate to opt_exp.

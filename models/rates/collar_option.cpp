@@ -13,10 +13,11 @@ constexpr double kRateShift = 0.0002;
 constexpr double kVolStep = 0.001;
 
 // The refusals shared by every collar valuation.
-bool collar_refused(const double* vol, int n, double vol_spread, double swap_vol, double opt_exp, int tsteps) {
+bool collar_refused(const double* vol, const double* exp_years, int n, double vol_spread, double swap_vol,
+                    double opt_exp, int tsteps) {
     if (strip_tree_refused(n, tsteps, opt_exp, swap_vol)) return true;
     for (int k = 0; k < n; ++k) {
-        if (!(vol[k] - vol_spread > 0 && vol[k] + vol_spread > 0)) return true;
+        if (!(vol[k] - vol_spread > 0 && vol[k] + vol_spread > 0) || !(exp_years[k] > opt_exp)) return true;
     }
     return false;
 }
@@ -63,14 +64,14 @@ double collar_tree(CollarParams params, CollarNodeFunction node) {
     return strip_tree(params.swap_vol, params.opt_exp, params.opt_int_rt, params.opt_int_rt, params.tsteps,
                       [&](double factor) {
                           params.factor = factor;
-                          const double v = node(params);
-                          return v > 0 ? v : 0.0;
+                          return positive_part(node(params));
                       });
 }
 
 double collar_sensitivity(const CollarParams& params, CollarNodeFunction node) {
     const int n = params.n;
-    if (collar_refused(params.vol, n, params.vol_spread, params.swap_vol, params.opt_exp, params.tsteps)) {
+    if (collar_refused(params.vol, params.exp_years, n, params.vol_spread, params.swap_vol, params.opt_exp,
+                       params.tsteps)) {
         return std::numeric_limits<double>::quiet_NaN();
     }
     if (!strip_output_defined(params.ret_type, n)) return 0.0;
@@ -104,10 +105,12 @@ double collar_sensitivity(const CollarParams& params, CollarNodeFunction node) {
 
 double xcol(const double* price, const double* int_rt, const double* vol, const double* exp_years, double swap_vol,
             double vol_spread, double opt_exp, double cap, double floor, double opt_int_rt, int tsteps, int n) {
-    if (collar_refused(vol, n, vol_spread, swap_vol, opt_exp, tsteps)) return std::numeric_limits<double>::quiet_NaN();
+    if (collar_refused(vol, exp_years, n, vol_spread, swap_vol, opt_exp, tsteps)) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
     return strip_tree(swap_vol, opt_exp, opt_int_rt, opt_int_rt, tsteps, [&](double factor) {
-        const double v = collar_value(factor, price, int_rt, vol, exp_years, n, vol_spread, opt_exp, cap, floor, opt_int_rt);
-        return v > 0 ? v : 0.0;
+        return positive_part(
+            collar_value(factor, price, int_rt, vol, exp_years, n, vol_spread, opt_exp, cap, floor, opt_int_rt));
     });
 }
 

@@ -37,8 +37,8 @@ double collar_tree(CollarParams params, CollarNodeFunction node);
 // Value (ret_type 0) or a sensitivity (1 to 5, 11 to n + 10) on working copies of the arrays; 0
 // for any other code. Rho adds 0.0002 to the option's rate and to every element rate; vega adds
 // 0.1 % of the tree volatility. NaN (refused) for tsteps outside 1..2000, n outside 1..256, a
-// negative opt_exp, or a tree volatility or leg volatility vol[k] ± vol_spread that is not
-// positive.
+// negative opt_exp, a tree volatility or leg volatility vol[k] ± vol_spread that is not
+// positive, or an element that expires with the option or before it.
 double collar_sensitivity(const CollarParams& params, CollarNodeFunction node);
 
 // Average over the elements of caplets at vol − vol_spread less floorlets at vol + vol_spread

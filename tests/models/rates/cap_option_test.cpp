@@ -213,6 +213,21 @@ TEST(CapOption, Refusals) {
         s.strip_vol = v;
         EXPECT_TRUE(std::isnan(output(s, 100, 1, 3))) << "a tree volatility of " << v;
     }
+    // Inputs whose arithmetic gives no number must not show as a worthless option.
+    const struct {
+        const char* note;
+        void (*change)(Strip&);
+    } no_number[] = {
+        {"an element expiring with the option", [](Strip& s) { s.exp_years[1] = s.opt_exp; }},
+        {"an element expiring before the option", [](Strip& s) { s.exp_years[0] = 0.1; }},
+        {"quantities adding up to 0", [](Strip& s) { s.qty = {1, -2, 1}; }},
+        {"a negative price", [](Strip& s) { s.price[2] = -98; }},
+    };
+    for (const auto& c : no_number) {
+        Strip s = kStrip;
+        c.change(s);
+        for (int type : {1, 2, 3, 4}) EXPECT_TRUE(std::isnan(output(s, 100, type, 0))) << c.note << ", type " << type;
+    }
     Strip past = kStrip;
     past.opt_exp = -0.1;
     EXPECT_TRUE(std::isnan(output(past, 100, 1, 0)));

@@ -143,6 +143,13 @@ TEST(CollarOption, CodesWithoutAnOutputAndRefusals) {
         EXPECT_TRUE(std::isnan(col(c, 50))) << spread;
     }
     EXPECT_FALSE(std::isnan(col2(changed(kCollar, [](Collar& x) { x.vol_spread = 0.29; }), 50, 0)));
+    // Inputs whose arithmetic gives no number must not show as a worthless option.
+    for (const Collar& c : {changed(kCollar, [](Collar& x) { x.exp_years[2] = x.opt_exp; }),
+                            changed(kCollar, [](Collar& x) { x.price[0] = -20; })}) {
+        EXPECT_TRUE(std::isnan(col2(c, 50, 0)));
+        EXPECT_TRUE(std::isnan(col3(c, 50, 0, 0)));
+        EXPECT_TRUE(std::isnan(col(c, 50)));
+    }
     for (double v : {0.0, -0.25}) {
         const Collar c = changed(kCollar, [&](Collar& x) { x.swap_vol = v; });
         EXPECT_TRUE(std::isnan(col2(c, 50, 3))) << "a tree volatility of " << v;
