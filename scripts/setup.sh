@@ -2,7 +2,9 @@
 # setup.sh [windows]: installs what the build and the tests need on a Debian machine, if it is not
 # there yet; with "windows", also the 32-bit Windows cross compiler and Wine.
 set -euo pipefail
-packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libbenchmark-dev)
+packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libbenchmark-dev
+  python3 python3-dev pybind11-dev python3-pybind11 python3-numpy python3-pandas python3-dask
+  python3-distributed python3-pytest python3-scipy)
 if [ "${1:-}" = windows ]; then
   packages+=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386)
 fi
