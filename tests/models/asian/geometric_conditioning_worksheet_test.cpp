@@ -5,11 +5,11 @@
 #include <string>
 
 #include "models/asian/geometric_conditioning.h"
-#include "tests/addin/addin_fixture.h"
+#include "tests/models/worksheet_refusals.h"
 
 namespace {
 
-using GeometricWorksheet = AddinTest;
+using GeometricWorksheet = RefusalTest;
 
 // Price, Strike, SetPrice, IntRt, Yield, Vol1, Vol2, AvgStart, AvgEnd, OptType, RetType.
 const std::vector<double> kAgc = {100, 100, 98, 0.05, 0.02, 0.3, 0.25, -3.7, 6.2, 1, 0};
@@ -45,36 +45,19 @@ TEST_F(GeometricWorksheet, RetTypeNine) {
 }
 
 TEST_F(GeometricWorksheet, Refusals) {
-    struct Case {
-        const char* note;
-        int arg;        // the argument replaced
-        double number;  // by this number, unless make is set
-        XLOPER* (*make)(ValueStore&);
-        int error;
-    };
-    const auto missing = [](ValueStore& v) { return v.missing(); };
-    const auto na = [](ValueStore& v) { return v.error(xlerrNA); };
-    const auto text = [](ValueStore& v) { return v.string("0.3"); };
-    const auto pair = [](ValueStore& v) { return v.array(1, 2, {*v.number(1), *v.number(2)}); };
-    const Case cases[] = {
-        {"RetType 10", 10, 10, nullptr, xlerrNum},
-        {"RetType -1", 10, -1, nullptr, xlerrNum},
-        {"AvgStart after AvgEnd", 7, 7, nullptr, xlerrNum},
-        {"a window of 36,601 days", 7, -36594, nullptr, xlerrNum},
-        {"AvgStart far beyond int", 7, -1e12, nullptr, xlerrNum},
-        {"negative price", 0, -100, nullptr, xlerrNum},
-        {"missing volatility", 5, 0, +missing, xlerrValue},
-        {"#N/A passed through", 2, 0, +na, xlerrNA},
-        {"string", 6, 0, +text, xlerrValue},
-        {"two numbers for one", 0, 0, +pair, xlerrValue},
-    };
-    for (const Case& c : cases) {
-        std::vector<XLOPER*> args = numbers(kAgc);
-        args[c.arg] = c.make ? c.make(values) : values.number(c.number);
-        const Shown s = shown(call("AGC", args));
-        EXPECT_TRUE(s.is_error) << c.note;
-        EXPECT_EQ(s.error, c.error) << c.note;
-    }
+    expect_refusals("AGC", kAgc,
+                    {
+                        {"RetType 10", 10, 10, nullptr, xlerrNum},
+                        {"RetType -1", 10, -1, nullptr, xlerrNum},
+                        {"AvgStart after AvgEnd", 7, 7, nullptr, xlerrNum},
+                        {"a window of 36,601 days", 7, -36594, nullptr, xlerrNum},
+                        {"AvgStart far beyond int", 7, -1e12, nullptr, xlerrNum},
+                        {"negative price", 0, -100, nullptr, xlerrNum},
+                        {"missing volatility", 5, 0, missing_value, xlerrValue},
+                        {"#N/A passed through", 2, 0, not_available, xlerrNA},
+                        {"string", 6, 0, number_as_text, xlerrValue},
+                        {"two numbers for one", 0, 0, two_numbers, xlerrValue},
+                    });
     // The widest window accepted: 36,600 days.
     std::vector<double> widest = kAgc;
     widest[7] = -36593;

@@ -7,11 +7,11 @@
 
 #include "models/twoasset/average_spread.h"
 #include "models/twoasset/spread_option.h"
-#include "tests/addin/addin_fixture.h"
+#include "tests/models/worksheet_refusals.h"
 
 namespace {
 
-using AverageSpreadWorksheet = AddinTest;
+using AverageSpreadWorksheet = RefusalTest;
 
 // PriceA, PriceB, Strike, IntRt, VolA, VolB, Correl, SetAvgA, SetAvgB, ExpDays, AvgBegDays,
 // OptType, RetType: every value distinct, so that two arguments swapped show.
@@ -54,35 +54,27 @@ TEST_F(AverageSpreadWorksheet, ExpiryDayIsSettled) {
     EXPECT_EQ(shown(call("xASNSPRD", numbers(one))).number, 0.0);
 }
 
+XLOPER* div0(ValueStore& v) { return v.error(xlerrDiv0); }
+XLOPER* yes(ValueStore& v) { return v.boolean(true); }
+
 TEST_F(AverageSpreadWorksheet, Refusals) {
-    struct Case {
-        const char* note;
-        const char* name;
-        int arg;        // the argument replaced
-        double number;  // by this number, unless make is set
-        XLOPER* (*make)(ValueStore&);
-        int error;
-    };
-    const auto missing = [](ValueStore& v) { return v.missing(); };
-    const auto div0 = [](ValueStore& v) { return v.error(xlerrDiv0); };
-    const auto yes = [](ValueStore& v) { return v.boolean(true); };
-    const Case cases[] = {
-        {"RetType 13", "ASNSPRD", 12, 13, nullptr, xlerrNum},
-        {"RetType 14", "ASNSPRD2", 17, 14, nullptr, xlerrNum},
-        {"RetType -1", "xASNSPRD", 12, -1, nullptr, xlerrNum},
-        {"start after expiry", "ASNSPRD", 10, 41, nullptr, xlerrNum},
-        {"B's start after expiry", "ASNSPRD2", 15, 41, nullptr, xlerrNum},
-        {"missing correlation", "ASNSPRD2", 10, 0, +missing, xlerrValue},
-        {"#DIV/0! passed through", "xASNSPRD", 7, 0, +div0, xlerrDiv0},
-        {"boolean", "ASNSPRD", 2, 0, +yes, xlerrValue},
-    };
-    for (const Case& c : cases) {
-        std::vector<XLOPER*> args = numbers(std::string(c.name) == "ASNSPRD2" ? kTwo : kOne);
-        args[c.arg] = c.make ? c.make(values) : values.number(c.number);
-        const Shown s = shown(call(c.name, args));
-        EXPECT_TRUE(s.is_error) << c.note;
-        EXPECT_EQ(s.error, c.error) << c.note;
-    }
+    expect_refusals("ASNSPRD", kOne,
+                    {
+                        {"RetType 13", 12, 13, nullptr, xlerrNum},
+                        {"start after expiry", 10, 41, nullptr, xlerrNum},
+                        {"boolean", 2, 0, yes, xlerrValue},
+                    });
+    expect_refusals("xASNSPRD", kOne,
+                    {
+                        {"RetType -1", 12, -1, nullptr, xlerrNum},
+                        {"#DIV/0! passed through", 7, 0, div0, xlerrDiv0},
+                    });
+    expect_refusals("ASNSPRD2", kTwo,
+                    {
+                        {"RetType 14", 17, 14, nullptr, xlerrNum},
+                        {"B's start after expiry", 15, 41, nullptr, xlerrNum},
+                        {"missing correlation", 10, 0, missing_value, xlerrValue},
+                    });
 }
 
 // A one-cell reference stands for its number; a two-cell one is refused; twins keep their own
