@@ -163,6 +163,19 @@ TEST(GeometricConditioning, SettledOnceAveragingIsOver) {
     }
 }
 
+// A window of one day is a European option on that day's price, at the volatility before it.
+TEST(GeometricConditioning, OneFixingIsBlackScholes) {
+    for (int call : {0, 1}) {
+        const Case c{100, 95, 0, 0.05, 0.02, 0.3, 0.6, 30, 30, call};
+        const double T = 30 * kDay, sd = 0.3 * std::sqrt(T);
+        const double F = 100 * std::exp(0.03 * T), d1 = (std::log(F / 95) + sd * sd / 2) / sd;
+        const double want = call ? F * norm(d1) - 95 * norm(d1 - sd)
+                                 : 95 * norm(sd - d1) - F * norm(-d1);
+        // The library's normal distribution is a polynomial good to 7.5e-8.
+        EXPECT_NEAR(c.price(), std::exp(-0.05 * T) * want, 2e-5) << call;
+    }
+}
+
 TEST(GeometricConditioning, NoVarianceLeftPricesTheForwardAverage) {
     const Case c{100, 95, 0, 0.05, 0.02, 0.0, 0.0, 9, 0, 1};
     double forward = 0;
