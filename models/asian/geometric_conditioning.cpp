@@ -4,6 +4,7 @@
 // where the arithmetic average is taken to cross the strike.
 #include "models/asian/geometric_conditioning.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
