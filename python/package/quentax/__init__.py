@@ -47,6 +47,9 @@ class WorksheetError(ArithmeticError):
     def __str__(self):
         return self.literal
 
+    def __reduce__(self):  # survives the trip back from a worker process
+        return WorksheetError, (self.literal, self.code, self.index)
+
 
 def _literal(code):
     return _core.error_literal(int(code)) or "#ERR%d" % code
