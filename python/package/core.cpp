@@ -68,20 +68,35 @@ py::list functions() {
     return list;
 }
 
-// One scalar argument over the rows: its value at row r is data[step * r] (step 0: a constant).
+// One scalar argument over the rows, doubles or whole numbers (converted as numpy converts
+// them): its value at row r is element r, or element 0 for a constant.
 struct Column {
-    const double* data;
-    std::size_t step;
+    const double* doubles = nullptr;
+    const int64_t* integers = nullptr;
+    bool constant = true;
+    double at(std::size_t r) const {
+        return doubles != nullptr ? doubles[r] : static_cast<double>(integers[r]);
+    }
 };
 
 void price_rows(const WorksheetFunction& f, const std::vector<NumericArg>& leading,
                 const std::vector<Column>& columns, std::size_t begin, std::size_t end,
                 double* values, int16_t* codes) {
     NumericPricer pricer(f, leading.data());
+    // Constant arguments are set once; only the others are read row by row.
     double row[kMaxArgs];
+    int varying[kMaxArgs];
+    int n_varying = 0;
     for (int i = 0; i < kMaxArgs; ++i) row[i] = std::numeric_limits<double>::quiet_NaN();
+    for (int i = f.range_args; i < f.arity; ++i) {
+        if (columns[i].constant) {
+            row[i] = columns[i].at(0);
+        } else {
+            varying[n_varying++] = i;
+        }
+    }
     for (std::size_t r = begin; r < end; ++r) {
-        for (int i = f.range_args; i < f.arity; ++i) row[i] = columns[i].data[columns[i].step * r];
+        for (int k = 0; k < n_varying; ++k) row[varying[k]] = columns[varying[k]].at(r);
         const CellResult result = pricer.price(row);
         values[r] = result.error == kNoError ? result.value : std::numeric_limits<double>::quiet_NaN();
         codes[r] = static_cast<int16_t>(result.error);
@@ -92,7 +107,8 @@ using Doubles = py::array_t<double, py::array::c_style>;
 
 // price(name, leading, columns, rows, threads): leading holds one entry per leading range
 // argument (None, or a C-contiguous 2-D float64 block; a 0-d array is a direct value); columns
-// one per later argument (None, or a C-contiguous 1-D float64 array of length 1 or rows).
+// one per later argument (None, or a C-contiguous 1-D float64 or int64 array of length 1 or
+// rows).
 // Returns (values, codes): NaN and the host error code where a cell would show an error,
 // codes -1 elsewhere.
 py::tuple price(const std::string& name, const py::list& leading_in, const py::list& columns_in,
@@ -118,16 +134,27 @@ py::tuple price(const std::string& name, const py::list& leading_in, const py::l
         if (a.size() > (1L << 30)) throw py::value_error(name + ": a range is too large");
     }
     static const double missing = std::numeric_limits<double>::quiet_NaN();
-    std::vector<Column> columns(static_cast<std::size_t>(f.arity), Column{&missing, 0});
+    std::vector<Column> columns(static_cast<std::size_t>(f.arity), Column{&missing, nullptr, true});
+    using Integers = py::array_t<int64_t, py::array::c_style>;
+    std::vector<Integers> keep_integers;
     for (int i = f.range_args; i < f.arity; ++i) {
         const py::handle item = columns_in[static_cast<std::size_t>(i - f.range_args)];
         if (item.is_none()) continue;
-        keep.push_back(item.cast<Doubles>());
-        const Doubles& a = keep.back();
+        const py::array a = py::reinterpret_borrow<py::array>(item);
         if (a.ndim() != 1 || (a.shape(0) != 1 && static_cast<std::size_t>(a.shape(0)) != rows)) {
             throw py::value_error(name + ": an argument column has the wrong length");
         }
-        columns[i] = Column{a.data(), a.shape(0) == 1 ? 0u : 1u};
+        Column& column = columns[i];
+        column.constant = a.shape(0) == 1;
+        if (Integers::check_(a)) {
+            keep_integers.push_back(a.cast<Integers>());
+            column = Column{nullptr, keep_integers.back().data(), column.constant};
+        } else if (Doubles::check_(a)) {
+            keep.push_back(a.cast<Doubles>());
+            column = Column{keep.back().data(), nullptr, column.constant};
+        } else {
+            throw py::type_error(name + ": an argument column holds neither float64 nor int64");
+        }
     }
     Doubles values(static_cast<py::ssize_t>(rows));
     py::array_t<int16_t> codes(static_cast<py::ssize_t>(rows));

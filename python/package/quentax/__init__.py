@@ -69,14 +69,14 @@ def _numbers(function, name, value):
     if array.dtype.kind not in "iuf":
         raise TypeError("%s: argument %s takes numbers, not %s" % (function, name,
                         type(value).__name__ if array.ndim == 0 else "an array of " + str(array.dtype)))
-    return array.astype(np.float64, copy=False)
+    return array
 
 
 def _range(function, name, value):
     """A leading range argument: None, a direct value (0-d) or a 2-D block, row by row."""
     if value is None:
         return None
-    array = _numbers(function, name, value)
+    array = _numbers(function, name, value).astype(np.float64, copy=False)
     if array.ndim == 1:
         array = array.reshape(1, -1)
     if array.ndim > 2:
@@ -88,11 +88,13 @@ def _range(function, name, value):
 
 
 def _finish(function, values, codes, shape, errors):
-    failed = codes != -1
     if shape == ():
-        if failed[0]:
+        if codes[0] != -1:
             raise WorksheetError(_literal(codes[0]), int(codes[0]))
         return float(values[0])
+    if errors == "nan":
+        return values.reshape(shape)
+    failed = codes != -1
     if errors == "raise" and failed.any():
         first = int(np.flatnonzero(failed)[0])
         raise WorksheetError(_literal(codes[first]), int(codes[first]),
@@ -125,6 +127,10 @@ def _call(info, values, threads, errors, shape=()):
     rows = int(np.prod(shape, dtype=np.int64))
     columns = []
     for a in scalars:
+        # Whole numbers go as int64 and are converted row by row, saving a converted copy.
+        if a is not None:
+            a = a.astype(np.int64 if a.dtype.kind in "iu" and a.dtype != np.uint64 else np.float64,
+                         copy=False)
         if a is None:
             columns.append(None)
         elif a.size == 1:
