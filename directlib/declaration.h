@@ -48,7 +48,7 @@ inline Arg make_arg(int x) { return {static_cast<double>(x), nullptr, nullptr}; 
 inline Arg make_arg(const double* p) { return {0.0, p, nullptr}; }
 inline Arg make_arg(const int* p) { return {0.0, nullptr, p}; }
 
-// A bound: a number, or the value of another parameter (arg("count")).
+// A bound: a number, or the value of another parameter plus a number (arg("count", 10)).
 struct Bound {
     double value = 0.0;
     const char* param = nullptr;
@@ -56,7 +56,7 @@ struct Bound {
     constexpr Bound(double v) : value(v) {}  // NOLINT: a number is the usual bound
     constexpr Bound(double v, const char* p) : value(v), param(p) {}
 };
-constexpr Bound arg(const char* name) { return Bound(0.0, name); }
+constexpr Bound arg(const char* name, double plus = 0.0) { return Bound(plus, name); }
 
 // Which elements of an array parameter a rule reads: count (or count squared, a matrix row by
 // row) taken from another parameter.
@@ -68,13 +68,17 @@ constexpr Elements elements(const char* count) { return {count, false}; }
 constexpr Elements matrix_elements(const char* count) { return {count, true}; }
 
 enum class RuleKind {
-    Below,    // refused when x < lo
-    AtMost,   // refused when x <= lo
-    Above,    // refused when x > lo
-    Outside,  // refused when x < lo or x > hi
+    Below,     // refused when x < lo
+    AtMost,    // refused when x <= lo
+    AtLeast,   // refused when x >= lo
+    Above,     // refused when x > lo
+    Outside,   // refused when x < lo or x > hi
+    Inside,    // refused when lo <= x <= hi
+    NotOneOf,  // refused when x is none of the listed values
 };
 
 constexpr int kMaxRuleNames = 8;
+constexpr int kMaxRuleValues = 8;
 
 struct Rule {
     RuleKind kind;
@@ -85,6 +89,24 @@ struct Rule {
     std::array<int, kMaxRuleNames> index{};
     int named = 0;
     int count_index = -1;
+    std::array<int, kMaxRuleValues> values{};  // NotOneOf's values
+    int listed = 0;
+    // Tested only while the parameter `when` holds one of when_values.
+    const char* when = nullptr;
+    int when_index = -1;
+    std::array<int, kMaxRuleValues> when_values{};
+    int when_listed = 0;
+
+    // The rule applies only while the parameter name has one of the values.
+    template <class... V>
+    constexpr Rule only_when(const char* name, V... vs) const {
+        static_assert(sizeof...(V) >= 1 && sizeof...(V) <= kMaxRuleValues);
+        Rule r = *this;
+        r.when = name;
+        r.when_values = {vs...};
+        r.when_listed = static_cast<int>(sizeof...(V));
+        return r;
+    }
 };
 
 template <class... Names>
@@ -102,10 +124,28 @@ constexpr Rule below(Bound lo, N... names) { return make_rule(RuleKind::Below, l
 template <class... N>
 constexpr Rule at_most(Bound lo, N... names) { return make_rule(RuleKind::AtMost, lo, 0.0, {}, names...); }
 template <class... N>
+constexpr Rule at_least(Bound lo, N... names) { return make_rule(RuleKind::AtLeast, lo, 0.0, {}, names...); }
+template <class... N>
 constexpr Rule above(Bound lo, N... names) { return make_rule(RuleKind::Above, lo, 0.0, {}, names...); }
 template <class... N>
 constexpr Rule outside(Bound lo, Bound hi, N... names) {
     return make_rule(RuleKind::Outside, lo, hi, {}, names...);
+}
+template <class... N>
+constexpr Rule inside(Bound lo, Bound hi, N... names) {
+    return make_rule(RuleKind::Inside, lo, hi, {}, names...);
+}
+// none_of(name, {v1, v2, ...}): refused unless the parameter is one of the values.
+constexpr Rule none_of(const char* name, std::array<int, kMaxRuleValues> values, int listed) {
+    Rule r = make_rule(RuleKind::NotOneOf, 0.0, 0.0, {}, name);
+    r.values = values;
+    r.listed = listed;
+    return r;
+}
+template <class... V>
+constexpr Rule not_one_of(const char* name, V... vs) {
+    static_assert(sizeof...(V) >= 1 && sizeof...(V) <= kMaxRuleValues);
+    return none_of(name, {vs...}, static_cast<int>(sizeof...(V)));
 }
 // The same conditions on every element of arrays.
 template <class... N>
@@ -133,23 +173,36 @@ consteval std::array<Rule, R> resolve(const Param (&params)[P], std::array<Rule,
         if (r.lo.param != nullptr) r.lo.index = param_index(params, r.lo.param);
         if (r.hi.param != nullptr) r.hi.index = param_index(params, r.hi.param);
         if (r.each.count != nullptr) r.count_index = param_index(params, r.each.count);
+        if (r.when != nullptr) r.when_index = param_index(params, r.when);
     }
     return rules;
 }
 
 // Whether a value breaks a rule: every comparison is written so that NaN breaks it.
 inline double bound_value(const Bound& b, const Arg* args) {
-    return b.index >= 0 ? args[b.index].number : b.value;
+    return b.index >= 0 ? args[b.index].number + b.value : b.value;
+}
+inline bool listed_in(double x, const std::array<int, kMaxRuleValues>& values, int listed) {
+    for (int k = 0; k < listed; ++k) {
+        if (x == values[k]) return true;
+    }
+    return false;
 }
 inline bool breaks(const Rule& r, double x, const Arg* args) {
     const double lo = bound_value(r.lo, args);
     switch (r.kind) {
         case RuleKind::Below: return !(x >= lo);
         case RuleKind::AtMost: return !(x > lo);
+        case RuleKind::AtLeast: return !(x < lo);
         case RuleKind::Above: return !(x <= lo);
         case RuleKind::Outside: return !(x >= lo && x <= bound_value(r.hi, args));
+        case RuleKind::Inside: return !(x < lo || x > bound_value(r.hi, args));
+        case RuleKind::NotOneOf: return !listed_in(x, r.values, r.listed);
     }
     return true;
+}
+inline bool applies(const Rule& r, const Arg* args) {
+    return r.when_index < 0 || listed_in(args[r.when_index].number, r.when_values, r.when_listed);
 }
 
 // Elements a rule over arrays reads; none when the count is not positive.
@@ -170,6 +223,7 @@ bool refused(const Param* params, int param_count, const std::array<Rule, R>& ru
         if (is_array && args[i].doubles == nullptr && args[i].ints == nullptr) return true;
     }
     for (const Rule& r : rules) {
+        if (!applies(r, args)) continue;
         for (int k = 0; k < r.named; ++k) {
             const Arg& a = args[r.index[k]];
             if (r.count_index < 0) {
@@ -260,4 +314,14 @@ inline double years(double days) { return days / kDaysPerYear; }
     constexpr int param_count = static_cast<int>(sizeof params / sizeof params[0]);        \
     constexpr auto rules = resolve(params, std::array{QX_UNPAREN RULES});                  \
     static_assert(param_count + 1 <= 24, "too many parameters");                            \
+    }
+
+// The export itself: LINKAGE NAME(params..., double* status), checking the rules and running the
+// body (which may throw) inside run_export.
+#define QX_DIRECT_DEFINE(LINKAGE, NAME, PARAMS, RULES, ...)                                 \
+    QX_DIRECT_SHAPE(NAME, PARAMS, RULES)                                                    \
+    LINKAGE double QX_DLL_CALL NAME(QX_MAP(QX_PARAM_DECL, QX_UNPAREN PARAMS), double* status) { \
+        const Arg args[] = {QX_MAP(QX_PARAM_ARG, QX_UNPAREN PARAMS)};                      \
+        return run_export(status, qx_direct_##NAME::params, qx_direct_##NAME::param_count,  \
+                          qx_direct_##NAME::rules, args, [&]() -> double { __VA_ARGS__ }); \
     }

@@ -1,5 +1,6 @@
 // Writes the public C header of QuentaxDLL from the export declarations: one prototype per export
 // with its parameter names, a comment with its summary and its refusals.
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -23,7 +24,17 @@ std::string number(double x) {
     return buffer;
 }
 
-std::string bound(const Bound& b) { return b.param != nullptr ? b.param : number(b.value); }
+std::string bound(const Bound& b) {
+    if (b.param == nullptr) return number(b.value);
+    if (b.value == 0) return b.param;
+    return std::string(b.param) + (b.value > 0 ? " + " : " - ") + number(std::fabs(b.value));
+}
+
+std::string listed(const std::array<int, kMaxRuleValues>& values, int count) {
+    std::string text;
+    for (int k = 0; k < count; ++k) text += (k > 0 ? ", " : "") + std::to_string(values[k]);
+    return text;
+}
 
 // "Price, Strike < 0" and the like, in the words of the rule.
 std::string describe(const Rule& r) {
@@ -32,13 +43,18 @@ std::string describe(const Rule& r) {
     if (r.each.count != nullptr) {
         names = "any of " + names + " [i < " + r.each.count + (r.each.squared ? "^2" : "") + "]";
     }
+    std::string text;
     switch (r.kind) {
-        case RuleKind::Below: return names + " < " + bound(r.lo);
-        case RuleKind::AtMost: return names + " <= " + bound(r.lo);
-        case RuleKind::Above: return names + " > " + bound(r.lo);
-        case RuleKind::Outside: return names + " outside " + bound(r.lo) + ".." + bound(r.hi);
+        case RuleKind::Below: text = names + " < " + bound(r.lo); break;
+        case RuleKind::AtMost: text = names + " <= " + bound(r.lo); break;
+        case RuleKind::AtLeast: text = names + " >= " + bound(r.lo); break;
+        case RuleKind::Above: text = names + " > " + bound(r.lo); break;
+        case RuleKind::Outside: text = names + " outside " + bound(r.lo) + ".." + bound(r.hi); break;
+        case RuleKind::Inside: text = names + " in " + bound(r.lo) + ".." + bound(r.hi); break;
+        case RuleKind::NotOneOf: text = names + " not one of " + listed(r.values, r.listed); break;
     }
-    return names;
+    if (r.when != nullptr) text += " (" + std::string(r.when) + " " + listed(r.when_values, r.when_listed) + ")";
+    return text;
 }
 
 }  // namespace

@@ -24,14 +24,8 @@ PricingResult unwritten_block() {
 
 }  // namespace
 
-#define QX_DIRECT(NAME, SUMMARY, PARAMS, RULES, ...)                                          \
-    QX_DIRECT_SHAPE(NAME, PARAMS, RULES)                                                      \
-    extern "C" QX_DLL_API double QX_DLL_CALL NAME(QX_MAP(QX_PARAM_DECL, QX_UNPAREN PARAMS), \
-                                                  double* status) {                           \
-        const Arg args[] = {QX_MAP(QX_PARAM_ARG, QX_UNPAREN PARAMS)};                        \
-        return run_export(status, qx_direct_##NAME::params, qx_direct_##NAME::param_count,    \
-                          qx_direct_##NAME::rules, args, [&]() -> double { __VA_ARGS__ });   \
-    }
+#define QX_DIRECT(NAME, SUMMARY, PARAMS, RULES, ...) \
+    QX_DIRECT_DEFINE(extern "C" QX_DLL_API, NAME, PARAMS, RULES, __VA_ARGS__)
 #include "directlib/exports.inc"
 #undef QX_DIRECT
 

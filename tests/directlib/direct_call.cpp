@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #if defined(_WIN32)
@@ -108,14 +109,18 @@ bool parse_value(const std::string& text, ParamType type, CallValue& v, std::str
 
 }  // namespace
 
-bool parse_direct_call(const std::string& text, DirectCall& call, std::string& error) {
+bool parse_direct_call(const std::string& text, DirectCall& call, std::string& error,
+                       std::span<const ExportInfo> table) {
     const auto open = text.find('(');
     if (open == std::string::npos || text.back() != ')') {
         error = "not a call: " + text;
         return false;
     }
     const std::string name = text.substr(0, open);
-    call.info = find_export(name.c_str());
+    call.info = nullptr;
+    for (const ExportInfo& e : table) {
+        if (name == e.name) call.info = &e;
+    }
     if (call.info == nullptr) {
         error = "no export " + name;
         return false;
@@ -156,6 +161,10 @@ std::string format_direct_call(const DirectCall& call) {
 
 CallOutcome invoke_direct_call(const DirectLibrary& library, const DirectCall& call,
                                bool status_pointer) {
+    return invoke_export(library.symbol(call.info->name), call, status_pointer);
+}
+
+CallOutcome invoke_export(void* export_function, const DirectCall& call, bool status_pointer) {
     // The export gets copies; the originals show whether it wrote them.
     std::vector<CallValue> passed = call.values;
     std::vector<Arg> args(passed.size());
@@ -175,10 +184,15 @@ CallOutcome invoke_direct_call(const DirectLibrary& library, const DirectCall& c
     }
     CallOutcome outcome;
     outcome.status = 12345.0;  // the export must overwrite it
-    outcome.value = call.info->invoke(library.symbol(call.info->name), args.data(),
+    outcome.value = call.info->invoke(export_function, args.data(),
                                       status_pointer ? &outcome.status : nullptr);
+    // Bit for bit, so that a NaN element compares equal to itself.
     for (std::size_t i = 0; i < passed.size(); ++i) {
-        if (passed[i].doubles != call.values[i].doubles || passed[i].ints != call.values[i].ints) {
+        const auto& a = passed[i].doubles;
+        const auto& b = call.values[i].doubles;
+        if (a.size() != b.size() ||
+            (!a.empty() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) != 0) ||
+            passed[i].ints != call.values[i].ints) {
             outcome.arrays_kept = false;
         }
     }
@@ -192,10 +206,10 @@ std::string format_outcome(const CallOutcome& outcome) {
 namespace {
 
 double current(const DirectCall& call, const Bound& b) {
-    return b.index >= 0 ? call.values[b.index].number : b.value;
+    return b.index >= 0 ? call.values[b.index].number + b.value : b.value;
 }
 
-// Values that break a rule: just beyond each bound, and NaN for a double.
+// Values that break a rule: at or just beyond each bound, and NaN for a double.
 std::vector<double> breaking_values(const Rule& r, const DirectCall& base, bool is_double) {
     const double step = is_double ? 1e-4 : 1.0;
     const double lo = current(base, r.lo);
@@ -203,8 +217,16 @@ std::vector<double> breaking_values(const Rule& r, const DirectCall& base, bool 
     switch (r.kind) {
         case RuleKind::Below: xs = {lo - step}; break;
         case RuleKind::AtMost: xs = {lo}; break;
+        case RuleKind::AtLeast: xs = {lo}; break;
         case RuleKind::Above: xs = {lo + step}; break;
         case RuleKind::Outside: xs = {lo - step, current(base, r.hi) + step}; break;
+        case RuleKind::Inside: xs = {lo, current(base, r.hi)}; break;
+        case RuleKind::NotOneOf: {
+            double x = r.values[0];
+            while (listed_in(x, r.values, r.listed)) x += 1;
+            xs = {x};
+            break;
+        }
     }
     if (is_double) xs.push_back(std::numeric_limits<double>::quiet_NaN());
     return xs;
@@ -214,8 +236,11 @@ std::string rule_text(const Rule& r, const char* name) {
     switch (r.kind) {
         case RuleKind::Below: return std::string(name) + " below its bound";
         case RuleKind::AtMost: return std::string(name) + " at or below its bound";
+        case RuleKind::AtLeast: return std::string(name) + " at or above its bound";
         case RuleKind::Above: return std::string(name) + " above its bound";
         case RuleKind::Outside: return std::string(name) + " outside its range";
+        case RuleKind::Inside: return std::string(name) + " in its refused range";
+        case RuleKind::NotOneOf: return std::string(name) + " not an accepted code";
     }
     return name;
 }
@@ -240,6 +265,8 @@ std::vector<RefusalRow> refusal_rows(const DirectCall& base) {
                                    params[p].type == ParamType::DoubleArray;
             for (double x : breaking_values(r, base, is_double)) {
                 RefusalRow row{rule_text(r, params[p].name) + ": " + number_text(x), base};
+                // A rule that applies only for some codes is tested under the first of them.
+                if (r.when_index >= 0) row.call.values[r.when_index].number = r.when_values[0];
                 CallValue& v = row.call.values[p];
                 if (!elementwise) {
                     v.number = x;

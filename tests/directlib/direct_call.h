@@ -3,6 +3,7 @@
 // (NaN included), array constants {1,2,3} and null (a null array) are the arguments.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,8 @@ struct CallOutcome {
 
 // Parses NAME(arg, ...) for a declared export. False with a message on a syntax error, an
 // unknown export or a wrong argument count.
-bool parse_direct_call(const std::string& text, DirectCall& call, std::string& error);
+bool parse_direct_call(const std::string& text, DirectCall& call, std::string& error,
+                       std::span<const ExportInfo> table = export_table());
 
 // The call written back as text (numbers in their shortest exact form).
 std::string format_direct_call(const DirectCall& call);
@@ -53,6 +55,8 @@ std::string format_direct_call(const DirectCall& call);
 // Calls the export in the loaded library. status_pointer false passes a null status pointer.
 CallOutcome invoke_direct_call(const DirectLibrary& library, const DirectCall& call,
                                bool status_pointer = true);
+// The same through a pointer to the export.
+CallOutcome invoke_export(void* export_function, const DirectCall& call, bool status_pointer = true);
 
 // The value and status as one line prints them: shortest exact form of each.
 std::string format_outcome(const CallOutcome& outcome);
