@@ -30,9 +30,9 @@ PricingResult unwritten_block() {
 #undef QX_DIRECT
 
 #if defined(_WIN32)
-// Thread attach and detach notifications stay on: the library keeps per-thread state (the spread
-// option's quadrature record is thread-local) and links its C and C++ runtimes statically, so
-// those runtimes learn of thread starts and ends only through this entry; switching the
-// notifications off would leave the per-thread state of ended threads unreleased.
-BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID) { return TRUE; }
+// Thread attach and detach notifications stay on (no DisableThreadLibraryCalls here): the library
+// keeps per-thread state (the spread option's quadrature record is thread-local) and links its C
+// and C++ runtimes statically; the runtimes' entry, which calls this one, sets up and releases
+// per-thread data on those notifications, so switching them off is unsafe.
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID) { return TRUE; }
 #endif

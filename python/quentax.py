@@ -86,7 +86,8 @@ class _Export:
         status = ctypes.c_double(0.0)
         result = self._function(*converted, ctypes.byref(status))
         if status.value == -1.0:
-            raise QuentaxError("%s refused %r (status -1)" % (self.name, args))
+            raise QuentaxError("%s%r: status -1, the arguments were refused or no finite result "
+                               "came out" % (self.name, tuple(args)))
         return result
 
 
