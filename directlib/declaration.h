@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "models/day_count.h"
+#include "numerics/offset_arrays.h"
 
 #if defined(_WIN32)
 #define QX_DLL_CALL __stdcall
@@ -206,10 +207,10 @@ inline bool applies(const Rule& r, const Arg* args) {
 }
 
 // Elements a rule over arrays reads; none when the count is not positive.
-inline long rule_elements(const Rule& r, const Arg* args) {
+inline long long rule_elements(const Rule& r, const Arg* args) {
     const double count = args[r.count_index].number;
     if (!(count > 0)) return 0;
-    const long n = static_cast<long>(count);
+    const long long n = static_cast<long long>(count);
     return r.each.squared ? n * n : n;
 }
 
@@ -230,8 +231,8 @@ bool refused(const Param* params, int param_count, const std::array<Rule, R>& ru
                 if (breaks(r, a.number, args)) return true;
                 continue;
             }
-            const long n = rule_elements(r, args);
-            for (long i = 0; i < n; ++i) {
+            const long long n = rule_elements(r, args);
+            for (long long i = 0; i < n; ++i) {
                 if (breaks(r, a.doubles != nullptr ? a.doubles[i] : a.ints[i], args)) return true;
             }
         }
@@ -256,6 +257,27 @@ double run_export(double* status, const Param* params, int param_count,
     *status = -1.0;
     return 0.0;
 }
+
+// A work vector of count doubles from dvector, indices 0..count-1, released by dvector_free
+// when the export returns or the model throws.
+class WorkVector {
+public:
+    explicit WorkVector(int count) : count_(count), v_(dvector(0, count - 1)) {}
+    // A copy of the caller's count values, which the model may then change.
+    template <class T>
+    WorkVector(const T* values, int count) : WorkVector(count) {
+        for (int i = 0; i < count; ++i) v_[i] = values[i];
+    }
+    ~WorkVector() { dvector_free(v_, 0, count_ - 1); }
+    WorkVector(const WorkVector&) = delete;
+    WorkVector& operator=(const WorkVector&) = delete;
+    double* data() { return v_; }
+    double& operator[](int i) { return v_[i]; }
+
+private:
+    int count_;
+    double* v_;
+};
 
 // Day counts to years, as every export converts them.
 inline double years(double days) { return days / kDaysPerYear; }

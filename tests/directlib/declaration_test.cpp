@@ -25,7 +25,10 @@ QX_DIRECT_DEFINE(static, dSAMPLE, SAMPLE_PARAMS,
                   above(arg("count", 10), "RetType"),
                   outside(1, arg("count"), "RetMonth").only_when("RetType", 1, 10)),
                  ++priced;
-                 return Price[count - 1] + Strike + RetType;)
+                 // The model's own copy: writing it leaves the caller's array as it was.
+                 WorkVector prices(Price, count);
+                 prices[count - 1] += Strike + RetType;
+                 return prices[count - 1];)
 
 #define FAILING_PARAMS ((double, x), (int, how))
 QX_DIRECT_DEFINE(static, dFAILING, FAILING_PARAMS, (below(0, "x")),
