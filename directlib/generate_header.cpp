@@ -1,5 +1,6 @@
 // Writes the public C header of QuentaxDLL from the export declarations: one prototype per export
-// with its parameter names, a comment with its summary and its refusals.
+// with its parameter names, a comment with its summary and its refusals; or the module definition
+// for the Windows import library.
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -57,9 +58,29 @@ std::string describe(const Rule& r) {
     return text;
 }
 
+// Bytes of arguments a 32-bit standard-call export takes: 8 a double, 4 an int or a pointer,
+// the status pointer included.
+int argument_bytes(const ExportInfo& e) {
+    int bytes = 4;
+    for (const Param& p : e.params) bytes += p.type == ParamType::Double ? 8 : 4;
+    return bytes;
+}
+
+// The module definition from which a Windows import library maps each standard-call name
+// (dEURO@60) onto the plain name the DLL exports.
+void print_module_definition() {
+    std::printf("LIBRARY QuentaxDLL.dll\nEXPORTS\n");
+    for (const ExportInfo& e : export_table()) std::printf("%s@%d\n", e.name, argument_bytes(e));
+}
+
 }  // namespace
 
-int main() {
+// quentax_dll_header: the C header; quentax_dll_header --def: the module definition.
+int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--def") {
+        print_module_definition();
+        return 0;
+    }
     std::printf(
         "/* QuentaxDLL: pricing models as directly callable functions. Generated at build time from\n"
         "   the library's export declarations. Every function returns one double and ends with a\n"
