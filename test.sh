@@ -2,7 +2,8 @@
 # Builds and runs every test: natively as released, natively under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and as the real 32-bit Windows files under Wine (the test suite,
 # the files' imports and exports, and the native and Windows command lines on the same formulas).
-# The benchmarks are built (not run) in the first.
+# The benchmarks are built (not run) in the first, and the Python package is built and tested
+# (pytest, through ctest) there only.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/setup.sh" windows
