@@ -83,13 +83,17 @@ def main():
     print("| numpy/SciPy Black-Scholes (ndtr) | %.1f | 1.00 |" % (numpy_time * 1e3))
     print("| quentax.EURO, one thread | %.1f | %.2f |" % (one * 1e3, one / numpy_time))
     print("(largest difference between the two: %.2g)" % np.max(np.abs(ours - theirs)))
-    one = best(lambda: quentax.EURO(**args, RetType=0), time.perf_counter)
-    two = best(lambda: quentax.EURO(**args, RetType=0, threads=2), time.perf_counter)
+    # Elapsed time for the speed-up, and processor time beside it: on a shared machine a
+    # process may get less than a core whatever its thread count, which the two together show.
     print()
-    print("| quentax.EURO prices, elapsed time | time (ms) | speed-up |")
-    print("|---|---|---|")
-    print("| threads=1 | %.1f | 1.00 |" % (one * 1e3))
-    print("| threads=2 | %.1f | %.2f |" % (two * 1e3, one / two))
+    print("| quentax.EURO prices, 10^6 rows | elapsed (ms) | processor (ms) | speed-up |")
+    print("|---|---|---|---|")
+    elapsed = {}
+    for threads in (1, 2):
+        elapsed[threads] = best(lambda: quentax.EURO(**args, RetType=0, threads=threads), time.perf_counter)
+        processor = best(lambda: quentax.EURO(**args, RetType=0, threads=threads))
+        print("| threads=%d | %.1f | %.1f | %.2f |" % (threads, elapsed[threads] * 1e3, processor * 1e3,
+                                                     elapsed[1] / elapsed[threads]))
     print("load average after: %.1f %.1f %.1f" % os.getloadavg())
 
 
