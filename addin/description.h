@@ -67,3 +67,28 @@ extern "C" QX_EXPORT const QxDescription* QX_CALL QUENTAX_Describe(int index);
 // The direct-call exports' status.
 #define QX_DOC_STATUS \
     "status | pointer to a double: 0.0 when priced, -1.0 when the arguments are refused (the result is then 0.0)\n"
+// The strip functions' shared lines.
+#define QX_DOC_STRIP_TAIL                                                                         \
+    "SetDays | fixings already taken over the whole strip, a whole number (truncated)\n"           \
+    "Strike | strike price, in the unit of the prices\n"                                           \
+    "IntRt | interest rate, continuously compounded, as a decimal a year\n"                        \
+    "Correl | correlation between the months' prices, from -1 to 1\n"                             \
+    "SetPrice | average of the fixings already taken, in the unit of the prices\n"                 \
+    "ToExp | years to payment of the option\n"                                                     \
+    "Opttype | option type: last digit 0 a put, any other digit a call (truncated)\n"              \
+    "RetType | which output to return, a whole number from the table below (truncated)\n"          \
+    "RetType 0 | value of the option, in the unit of the prices\n"                                 \
+    "RetType 1 | delta of month RetMonth: change of the value per unit rise of its price\n"        \
+    "RetType 2 | gamma of month RetMonth: change of its delta per unit rise of its price\n"        \
+    "RetType 3 | vega of month RetMonth: change of the value per unit of its volatility\n"         \
+    "RetType 4 | rho: change of the value per unit rise of IntRt\n"                                \
+    "RetType 5 | theta: change of the value per year, one day on, taking one more fixing when "    \
+    "averaging is under way\n"                                                                     \
+    "RetType 6 | theta without taking a fixing: change of the value per year, one day on\n"       \
+    "RetType 7 | 0 for every month (no output)\n"                                                  \
+    "RetType 8 | change of the value per unit rise of Correl\n"                                    \
+    "RetType 9 | change of the vega of month RetMonth per unit rise of every month's price\n"       \
+    "RetMonth | the month, 1 for the first, whose output RetType 1, 2, 3, 7 or 9 returns\n"
+#define QX_DOC_REFUSES_STRIP                                                                     \
+    "refuses | #NUM! when a month has fewer than 1 settlement day, or RetMonth names no month "    \
+    "where a monthly output is asked for\n"
