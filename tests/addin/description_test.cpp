@@ -22,13 +22,11 @@ namespace {
 // Functions and exports not described yet. Empty this list as they are described; the test fails
 // when one of them gains a description while still listed, or when anything else lacks one.
 const std::set<std::string> kNotYetDescribed = {
-    "xSPRDOPT", "SPRDOPT", "HEAT", "xRBOW", "RBOW", "xWSPRD", "WSPRD", "xQUANTO", "QUANTO",
-    "xBASVOL", "BASVOL", "BASVOLT", "BASCORR", "xBASVOL2d", "BASVOL2d", "RUZER", "OSTRIPSPRD",
     "xBRRR", "BRRR", "xLKBK", "LKBK", "xDIGITAL", "DIGITAL", "xCOD", "COD", "xCODPREM", "CODPREM",
     "xBOST", "BOST", "xCOMBOPT", "COMBOPT", "xCMPDV", "CMPDV", "xOSTRIP", "OSTRIP", "OSTRIP2",
     "xXCAP", "XCAP", "xXCOL", "XCOL", "xXCOL2", "XCOL2", "XCOL3", "xSWAPTION", "SWAPTION",
     "SWAPTION1",
-    "dSPRDOPT", "dRBOW", "dBASVOL", "dBRRR",
+    "dBRRR",
     "dLKBK", "dDIGITAL", "dCOD", "dCODPREM", "dBOST", "dCOMBOPT", "dCMPDV", "dOSTRIP", "dXCAP",
     "dXCOL", "dSWAPTION1",
 };
