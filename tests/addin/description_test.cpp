@@ -15,6 +15,7 @@
 #include "addin/registration_table.h"
 #include "cli/description.h"
 #include "cli/formula.h"
+#include "directlib/export_table.h"
 #include "tests/addin/addin_fixture.h"
 
 namespace {
@@ -50,7 +51,11 @@ std::vector<std::string> names_in(const std::string& argument_text) {
     return names;
 }
 
-// The codes a code table names: single values and ranges "a..b" ("other" names none).
+// Codes beyond this many are taken as named by an open range "n+".
+constexpr long kCodesChecked = 1000;
+
+// The codes a code table names: single values, ranges "a..b" and open ranges "a+" ("other"
+// names none).
 std::set<int> codes_named(const Description::CodeTable& table) {
     std::set<int> codes;
     for (const Description::Code& c : table.codes) {
@@ -58,7 +63,8 @@ std::set<int> codes_named(const Description::CodeTable& table) {
         char* end = nullptr;
         const long first = std::strtol(c.code.c_str(), &end, 10);
         if (end == c.code.c_str()) continue;
-        const long last = dots == std::string::npos ? first : std::strtol(c.code.c_str() + dots + 2, nullptr, 10);
+        long last = dots == std::string::npos ? first : std::strtol(c.code.c_str() + dots + 2, nullptr, 10);
+        if (*end == '+') last = kCodesChecked;
         for (long k = first; k <= last; ++k) codes.insert(static_cast<int>(k));
     }
     return codes;
@@ -136,7 +142,7 @@ TEST_F(Descriptions, EveryAcceptedRetTypeHasItsLine) {
                                         [&](const auto& t) { return t.argument == argument; });
         ASSERT_NE(table, d.code_tables.end()) << d.name << " has no table of " << argument;
         const std::set<int> named = codes_named(*table);
-        for (int k = f->ret.min; k <= f->ret.max; ++k) {
+        for (int k = f->ret.min; k <= std::min<long>(f->ret.max, kCodesChecked); ++k) {
             EXPECT_TRUE(named.count(k)) << d.name << " " << argument << " " << k;
         }
     }
@@ -158,6 +164,28 @@ TEST_F(Descriptions, ExamplesPriceThroughTheAddin) {
         const Shown s = evaluate(d.example);
         EXPECT_FALSE(s.is_error) << d.name << ": " << d.example << " gives " << s.error;
     }
+}
+
+// A described export lists the parameters of its declaration in the direct-call library, in
+// order and with their C types, then the status pointer.
+TEST_F(Descriptions, ExportsFollowTheirDeclarations) {
+    std::set<std::string> declared;
+    for (const ExportInfo& e : export_table()) {
+        declared.insert(e.name);
+        EXPECT_NE(std::find(kExports.begin(), kExports.end(), e.name), kExports.end()) << e.name;
+        const Description* d = find_description(all, e.name);
+        if (d == nullptr || !d->described) continue;  // reported by the test of gaps
+        ASSERT_EQ(d->arguments.size(), e.params.size() + 1) << e.name;
+        for (std::size_t i = 0; i < e.params.size(); ++i) {
+            static const char* const kTypes[] = {"(double) ", "(int) ", "(const double*) ",
+                                                 "(const int*) "};
+            const Description::Argument& a = d->arguments[i];
+            EXPECT_EQ(a.name, e.params[i].name) << e.name;
+            EXPECT_EQ(a.meaning.rfind(kTypes[static_cast<int>(e.params[i].type)], 0), 0u)
+                << e.name << " " << a.name << ": " << a.meaning;
+        }
+    }
+    EXPECT_FALSE(declared.empty());
 }
 
 TEST(DescriptionText, ParsesEntriesCodesAndContinuations) {
