@@ -52,7 +52,7 @@ extern "C" QX_EXPORT const QxDescription* QX_CALL QUENTAX_Describe(int index);
     "one cell where one number is expected; an error value among the arguments is returned " \
     "as it is\n"
 #define QX_DOC_REFUSES_RETTYPE(ARG, LO, HI) \
-    "refuses | #VALUE! for a " ARG " outside " QX_STRINGIZE(LO) ".." QX_STRINGIZE(HI) "\n"
+    "refuses | #NUM! for a " ARG " outside " QX_STRINGIZE(LO) ".." QX_STRINGIZE(HI) "\n"
 // The sensitivities most functions return, in the unit of the value.
 #define QX_DOC_VALUE "value of the option, in the unit of Price"
 #define QX_DOC_DELTA "delta: change of the value per unit rise of the underlying price"

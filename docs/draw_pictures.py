@@ -30,7 +30,7 @@ FAMILIES = {
     "twoasset": ("SPRDOPT: spread call on A - B, B at 50, strike 100",
                  "SPRDOPT({S}+50,50,100,0.05,0.3,0.3,0.5,182,1,{R})", 1),
     "path": ("BRRR: down-and-out call, barrier 80, 6 months",
-             "BRRR({S},100,0.05,0.02,0.25,182,80,0,1,1,{R})", 1),
+             "BRRR({S},100,0.05,0.02,0.25,182,80,0,1,0,{R})", 1),
     "rates": ("XCAP: call on a 3-month cap at 100, futures from the price",
               "XCAP({{{S},{S},{S}}},{{0.05,0.05,0.05}},{{0.3,0.3,0.3}},{{120,150,180}},"
               "{{1,1,1}},0.2,100,2,60,0.05,1,{R},50)", 1),

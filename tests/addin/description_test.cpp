@@ -23,12 +23,9 @@ namespace {
 // Functions and exports not described yet. Empty this list as they are described; the test fails
 // when one of them gains a description while still listed, or when anything else lacks one.
 const std::set<std::string> kNotYetDescribed = {
-    "xBRRR", "BRRR", "xLKBK", "LKBK", "xDIGITAL", "DIGITAL", "xCOD", "COD", "xCODPREM", "CODPREM",
-    "xBOST", "BOST", "xCOMBOPT", "COMBOPT", "xCMPDV", "CMPDV", "xOSTRIP", "OSTRIP", "OSTRIP2",
     "xXCAP", "XCAP", "xXCOL", "XCOL", "xXCOL2", "XCOL2", "XCOL3", "xSWAPTION", "SWAPTION",
     "SWAPTION1",
-    "dBRRR",
-    "dLKBK", "dDIGITAL", "dCOD", "dCODPREM", "dBOST", "dCOMBOPT", "dCMPDV", "dOSTRIP", "dXCAP",
+    "dXCAP",
     "dXCOL", "dSWAPTION1",
 };
 
@@ -145,6 +142,28 @@ TEST_F(Descriptions, EveryAcceptedRetTypeHasItsLine) {
         for (int k = f->ret.min; k <= std::min<long>(f->ret.max, kCodesChecked); ++k) {
             EXPECT_TRUE(named.count(k)) << d.name << " " << argument << " " << k;
         }
+    }
+}
+
+// The refusal every description with a RetType states: one past the accepted range is #NUM!.
+TEST_F(Descriptions, ARetTypePastItsRangeIsRefusedAsDescribed) {
+    for (const Description& d : all) {
+        if (!d.described || d.is_export() || !d.shares_text_of.empty()) continue;
+        const WorksheetFunction* f = declaration(d.name);
+        ASSERT_NE(f, nullptr) << d.name;
+        if (f->ret.index < 0 || f->ret.max >= kCodesChecked) continue;
+        const std::string argument = d.arguments.at(static_cast<std::size_t>(f->ret.index)).name;
+        const std::string stated = "#NUM! for a " + argument + " outside " +
+                                   std::to_string(f->ret.min) + ".." + std::to_string(f->ret.max);
+        EXPECT_NE(std::find(d.refusals.begin(), d.refusals.end(), stated), d.refusals.end())
+            << d.name << " does not state: " << stated;
+        ParsedCall parsed;
+        std::string error;
+        values.clear();
+        ASSERT_TRUE(parse_formula(d.example, values, parsed, error)) << d.example << ": " << error;
+        parsed.args.at(static_cast<std::size_t>(f->ret.index)) = values.number(f->ret.max + 1);
+        const Shown s = shown(call(parsed.name, parsed.args));
+        EXPECT_TRUE(s.is_error && s.error == xlerrNum) << d.name;
     }
 }
 

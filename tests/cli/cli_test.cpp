@@ -143,7 +143,7 @@ TEST(Cli, HelpForOneFunction) {
         EXPECT_EQ(r.status, 0) << name << r.err;
         EXPECT_EQ(r.out.rfind("EURO(Price, Strike, IntRt, Yield, Vol, ExpDays, OptType, RetType)", 0), 0u) << r.out;
         for (const char* part : {"Arguments", "ExpDays  calendar days", "RetType\n  0  value",
-                                 "Refused", "#VALUE! for a RetType outside 0..8",
+                                 "Refused", "#NUM! for a RetType outside 0..8",
                                  "EURO(100,100,0.05,0.02,0.2,365.25,1,0) = 9.2269939"}) {
             EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n" << r.out;
         }
