@@ -22,12 +22,7 @@ namespace {
 
 // Functions and exports not described yet. Empty this list as they are described; the test fails
 // when one of them gains a description while still listed, or when anything else lacks one.
-const std::set<std::string> kNotYetDescribed = {
-    "xXCAP", "XCAP", "xXCOL", "XCOL", "xXCOL2", "XCOL2", "XCOL3", "xSWAPTION", "SWAPTION",
-    "SWAPTION1",
-    "dXCAP",
-    "dXCOL", "dSWAPTION1",
-};
+const std::set<std::string> kNotYetDescribed = {};
 
 // The 25 exports of the direct-call library.
 const std::vector<std::string> kExports = {
