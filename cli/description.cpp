@@ -1,6 +1,8 @@
 #include "cli/description.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cctype>
 #include <map>
 #include <sstream>
@@ -115,6 +117,17 @@ std::string markdown_cell(std::string text) {
 }
 
 std::string anchor(const std::string& name) { return lower(name); }
+
+// A computed number to ten significant digits, which is all a reader needs and keeps the page the
+// same whichever compiler built the add-in; an error literal as it is.
+std::string shown_value(const std::string& result) {
+    char* end = nullptr;
+    const double x = std::strtod(result.c_str(), &end);
+    if (result.empty() || *end != '\0') return result;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", x);
+    return text;
+}
 
 }  // namespace
 
@@ -278,11 +291,12 @@ std::string render_help(const Description& d, const EmulatedHost& host, const Ev
     if (d.is_export()) {
         out += "  " + d.example + "\n";
         if (!d.same_as.empty()) {
-            out += "  returns the same number as " + d.same_as + " = " + evaluate(d.same_as) + "\n";
+            out += "  returns the same number as " + d.same_as + " = " +
+                   shown_value(evaluate(d.same_as)) + "\n";
         }
     } else {
         const std::string example = example_of(d, d.example);
-        out += "  " + example + " = " + evaluate(example) + "\n";
+        out += "  " + example + " = " + shown_value(evaluate(example)) + "\n";
     }
     return out;
 }
@@ -336,7 +350,7 @@ std::string render_reference(const std::vector<Description>& all, const Emulated
                 out += "\n" + twin_note(d) + " See [" + d.shares_text_of + "](#" +
                        anchor(d.shares_text_of) + ").\n\n";
                 const std::string example = example_of(d, d.example);
-                out += "Example: `" + example + "` = `" + evaluate(example) + "`\n";
+                out += "Example: `" + example + "` = `" + shown_value(evaluate(example)) + "`\n";
                 continue;
             }
             out += "\n" + d.purpose + "\n";
@@ -363,11 +377,11 @@ std::string render_reference(const std::vector<Description>& all, const Emulated
                 out += "\nExample: `" + d.example + "`";
                 if (!d.same_as.empty()) {
                     out += " returns the same number as `" + d.same_as + "` = `" +
-                           evaluate(d.same_as) + "`";
+                           shown_value(evaluate(d.same_as)) + "`";
                 }
                 out += "\n";
             } else {
-                out += "\nExample: `" + d.example + "` = `" + evaluate(d.example) + "`\n";
+                out += "\nExample: `" + d.example + "` = `" + shown_value(evaluate(d.example)) + "`\n";
             }
         }
     }
