@@ -321,8 +321,8 @@ std::string render_reference(const std::vector<Description>& all, const Emulated
         "declarations; every example's value was computed by the add-in. `quentax --help NAME`\n"
         "shows one entry.\n\n"
         "Common units: day counts are calendar days (365.25 a year) unless an argument says years;\n"
-        "rates, yields, volatilities and correlations are decimals (0.05 is 5%, a volatility a year);\n"
-        "prices and strikes share one unit, in which values are quoted.\n\n"
+        "rates, yields and volatilities are decimals a year (0.05 is 5%); correlations run from -1\n"
+        "to 1; prices and strikes share one unit, in which values are quoted.\n\n"
         "## Contents\n\n";
     for (const auto& [family, title] : family_titles()) {
         out += "- [" + title + "](#" + family + ")";

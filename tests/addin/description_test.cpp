@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <sstream>
 #include <string>
@@ -160,6 +161,46 @@ TEST_F(Descriptions, ARetTypePastItsRangeIsRefusedAsDescribed) {
         const Shown s = shown(call(parsed.name, parsed.args));
         EXPECT_TRUE(s.is_error && s.error == xlerrNum) << d.name;
     }
+}
+
+// A code described as returning a marker (or 0 for no output) returns it: the example called with
+// that code ("other" tried as 99).
+TEST_F(Descriptions, DocumentedMarkersAreWhatTheCodesReturn) {
+    int checked = 0;
+    for (const Description& d : all) {
+        if (!d.described || d.is_export() || !d.shares_text_of.empty()) continue;
+        for (const Description::CodeTable& t : d.code_tables) {
+            const auto at = std::find_if(d.arguments.begin(), d.arguments.end(),
+                                         [&](const auto& a) { return a.name == t.argument; });
+            ASSERT_NE(at, d.arguments.end());
+            for (const Description::Code& c : t.codes) {
+                std::size_t mark = c.meaning.find("marker ");
+                const std::size_t length = mark == std::string::npos ? 0 : std::strlen("marker ");
+                if (mark == std::string::npos) mark = c.meaning.find("no output: returns ");
+                if (mark == std::string::npos) continue;
+                const double expected = std::strtod(
+                    c.meaning.c_str() + mark + (length ? length : std::strlen("no output: returns ")),
+                    nullptr);
+                char* end = nullptr;
+                double code = std::strtod(c.code.c_str(), &end);
+                if (c.code == "other") {
+                    code = 99;
+                } else if (*end != '\0') {
+                    code = std::strtod(c.code.c_str(), nullptr);  // a range: its first code
+                }
+                ParsedCall parsed;
+                std::string error;
+                values.clear();
+                ASSERT_TRUE(parse_formula(d.example, values, parsed, error)) << error;
+                parsed.args.at(static_cast<std::size_t>(at - d.arguments.begin())) = values.number(code);
+                const Shown s = shown(call(parsed.name, parsed.args));
+                EXPECT_FALSE(s.is_error) << d.name << " " << t.argument << " " << c.code;
+                EXPECT_EQ(s.number, expected) << d.name << " " << t.argument << " " << c.code;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GE(checked, 5);
 }
 
 TEST_F(Descriptions, ExamplesPriceThroughTheAddin) {
