@@ -34,8 +34,7 @@ RetType 5 | )" QX_DOC_THETA R"(
 RetType 6 | )" QX_DOC_VANNA R"(
 )" QX_DOC_REFUSES_ARGUMENTS
     QX_DOC_REFUSES_RETTYPE("RetType", 0, 6) R"(
-refuses | #NUM! for a TradeDays of 0 or less, a negative Vol, or a window that ends before it
-  starts
+refuses | #NUM! for a TradeDays of 0 or less, or a negative Vol
 note | With toEnd 0 or less the value is the payoff on SetPrice, discounted to toExp (not at all
   when toExp is negative); a sensitivity smaller than 1e-20 reads 0.
 example | ASV(100,100,0.05,0.3,0,120,40,60,252,1,0)
