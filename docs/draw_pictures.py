@@ -26,7 +26,7 @@ FAMILIES = {
     "vanilla": ("AMER: American call, 1 year, vol 20%",
                 "AMER({S},100,0.05,0.02,0.2,365.25,1,{R})", 1),
     "asian": ("ASN: average price call, 90 of 120 days still to fix",
-              "ASN({S},100,0.05,0.3,100,120,30,30,120,1,{R})", 1),
+              "ASN({S},100,0.05,0.3,100,120,30,0.0027,0.2464,1,{R})", 1),
     "twoasset": ("SPRDOPT: spread call on A - B, B at 50, strike 100",
                  "SPRDOPT({S}+50,50,100,0.05,0.3,0.3,0.5,182,1,{R})", 1),
     "path": ("BRRR: down-and-out call, barrier 80, 6 months",

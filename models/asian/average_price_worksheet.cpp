@@ -37,7 +37,7 @@ refuses | #NUM! for a negative TotDays or SetDays, or, before the first fixing, 
   less or a negative Vol
 note | toNext and toEnd are in years, not days. With every fixing taken the value is the payoff
   on SetPrice, discounted; a sensitivity smaller than 1e-20 reads 0.
-example | ASN(100,100,0.05,0.3,100,120,30,30,120,1,0)
+example | ASN(100,100,0.05,0.3,100,120,30,0.0027,0.2464,1,0)
 )";
 
 constexpr const char kDAsnDoc[] = R"(
@@ -57,8 +57,8 @@ RetType | (int) 0..6 as for ASN
 refuses | status -1 when Price, Strike, Vol, SetPrice, TotDays or SetDays is below 0, or RetType
   is outside 0..6
 note | Arguments in the same order and units as ASN (toNext and toEnd in years).
-example | dASN(100, 100, 0.05, 0.3, 100, 120, 30, 30.0/365.25, 120.0/365.25, 1, 0, &status)
-same as | ASN(100,100,0.05,0.3,100,120,30,0.0821355236139631,0.3285420944558522,1,0)
+example | dASN(100, 100, 0.05, 0.3, 100, 120, 30, 0.0027, 0.2464, 1, 0, &status)
+same as | ASN(100,100,0.05,0.3,100,120,30,0.0027,0.2464,1,0)
 )";
 
 }  // namespace
