@@ -106,6 +106,17 @@ TEST_F(Descriptions, EveryRegisteredFunctionAndExportIsDescribedOrAKnownGap) {
     }
     EXPECT_EQ(missing, kNotYetDescribed) << "describe the new functions, and take the described "
                                             "ones off the list of gaps";
+
+    // The table the add-in exposes: one entry a registered function, then one an export, and
+    // nothing on either side of it.
+    using Describe = const QxDescription*(QX_CALL*)(int);
+    const auto describe = reinterpret_cast<Describe>(host.addin_symbol("QUENTAX_Describe"));
+    ASSERT_NE(describe, nullptr);
+    EXPECT_EQ(describe(-1), nullptr);
+    EXPECT_EQ(describe(static_cast<int>(all.size())), nullptr);
+    int functions = 0;
+    for (const Registration& r : host.registrations()) functions += r.macro_type == "1";
+    EXPECT_EQ(all.size(), static_cast<std::size_t>(functions) + kExports.size());
 }
 
 TEST_F(Descriptions, ArgumentsFollowTheRegistrationWithinAWizardLine) {
@@ -236,6 +247,7 @@ TEST_F(Descriptions, ExportsFollowTheirDeclarations) {
                                                  "(const int*) "};
             const Description::Argument& a = d->arguments[i];
             EXPECT_EQ(a.name, e.params[i].name) << e.name;
+            EXPECT_LE(a.meaning.size(), 255u) << e.name << " " << a.name;
             EXPECT_EQ(a.meaning.rfind(kTypes[static_cast<int>(e.params[i].type)], 0), 0u)
                 << e.name << " " << a.name << ": " << a.meaning;
         }
