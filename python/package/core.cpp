@@ -14,13 +14,14 @@
 #include <vector>
 
 #include "addin/registration_table.h"
+#include "cli/description.h"
 #include "cli/formula.h"
 
 namespace py = pybind11;
 
-// The module has no host: a request of one (coercing a reference) is answered with a failure.
-// Numeric arguments never make one.
-extern "C" int QX_CALL Excel4v(int, XLOPER*, int, XLOPER**) { return xlretFailed; }
+// The module has no host. The host callback the frame's host path refers to comes from the
+// emulated host (linked for the description parser), which answers failure when no host is
+// active; numeric arguments never ask for it.
 
 namespace {
 
@@ -48,6 +49,30 @@ const WorksheetFunction& find_function(const std::string& name) {
     throw py::value_error("unknown worksheet function " + name);
 }
 
+// The function's description as a dict (purpose, arguments, codes, refusals, notes, example),
+// or None when it has none yet.
+py::object description_of(const WorksheetFunction& f) {
+    if (f.description == nullptr) return py::none();
+    Description d;
+    std::string error;
+    if (!parse_description(f.description, d, error) || !d.described) return py::none();
+    py::dict out;
+    out["purpose"] = d.purpose;
+    py::list arguments, codes;
+    for (const Description::Argument& a : d.arguments) arguments.append(py::make_tuple(a.name, a.meaning));
+    for (const Description::CodeTable& t : d.code_tables) {
+        py::list table;
+        for (const Description::Code& c : t.codes) table.append(py::make_tuple(c.code, c.meaning));
+        codes.append(py::make_tuple(t.argument, table));
+    }
+    out["arguments"] = arguments;
+    out["codes"] = codes;
+    out["refusals"] = d.refusals;
+    out["notes"] = d.notes;
+    out["example"] = d.example;
+    return out;
+}
+
 // Every built worksheet function with what a caller needs to call it.
 py::list functions() {
     py::list list;
@@ -61,8 +86,7 @@ py::list functions() {
         info["range_args"] = row.function->range_args;
         info["large_index"] = row.function->large.index;
         info["large_max_cells"] = row.function->large.max_cells;
-        // Hook for the function descriptions: None until they are part of the declarations.
-        info["description"] = py::none();
+        info["description"] = description_of(*row.function);
         list.append(info);
     }
     return list;

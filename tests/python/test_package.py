@@ -20,6 +20,18 @@ def test_every_registered_function_is_there_with_its_argument_names():
     assert "Price, Strike" in quentax.EURO.__doc__
 
 
+def test_docstrings_come_from_the_descriptions():
+    for name in quentax.functions():
+        f = getattr(quentax, name)
+        if f.info["description"] is None:
+            continue  # a function without a description shows its registered help
+        doc = f.__doc__
+        assert f.info["description"]["purpose"] in doc
+        for argument in f.info["arguments"]:
+            assert "\n%s : " % argument in doc, (name, argument)
+    assert "RetType codes" in quentax.EURO.__doc__ and "Refuses" in quentax.EURO.__doc__
+
+
 def test_broadcasting_gives_each_cell_its_scalar_value():
     prices = np.array([80.0, 100.0, 120.0])
     ret = np.array([[0], [1], [9]])

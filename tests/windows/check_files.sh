@@ -2,8 +2,8 @@
 # check_files.sh BUILD_DIR SOURCE_DIR: the Windows files import and export what they should.
 # QUENTAX.xll imports only Windows' own DLLs and the host's call library (the callback by ordinal
 # 3, nothing else), exports every built worksheet function and the lifecycle entry points under
-# their plain names, each as a standard-call function taking four bytes per argument; so does
-# QuentaxDLL.dll with the functions of its header.
+# their plain names with the table of descriptions, each as a standard-call function taking four
+# bytes per argument; so does QuentaxDLL.dll with the functions of its header.
 set -euo pipefail
 build=$1
 source=$2
@@ -26,7 +26,7 @@ xlcall_entries=$(awk '/DLL Name: XLCALL32.DLL/ {on=1; next} on && /DLL Name:/ {o
 
 exports=$(sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' <<<"$headers" | awk '/^\t\[/ {print $NF}' | sort)
 expected=$( (awk '/^QX_ROW\(/ {sub(/^QX_ROW\(/, ""); sub(/,.*/, ""); print}' "$source/addin/registration_rows.inc"
-  printf '%s\n' xlAutoOpen xlAutoClose xlAutoRegister xlAutoAdd xlAutoRemove xlAddInManagerInfo QUENTAX_Help QUENTAX_Exit) | sort)
+  printf '%s\n' xlAutoOpen xlAutoClose xlAutoRegister xlAutoAdd xlAutoRemove xlAddInManagerInfo QUENTAX_Help QUENTAX_Exit QUENTAX_Describe) | sort)
 if [ "$exports" != "$expected" ]; then
   fail "exports differ from the built functions and entry points:"
   diff <(echo "$expected") <(echo "$exports") || true
@@ -38,7 +38,7 @@ while read -r name letters; do
   bytes=$(( (${#letters} - 1) * 4 ))
   grep -q "_${name}@${bytes}\$" <<<"$symbols" || fail "$name is not a standard-call export of $bytes argument bytes"
 done < <(awk '/^QX_ROW\(/ {sub(/^QX_ROW\(/, ""); gsub(/[",]/, " "); print $1, $2}' "$source/addin/registration_rows.inc")
-for entry in xlAutoOpen@0 xlAutoClose@0 xlAutoAdd@0 xlAutoRemove@0 QUENTAX_Help@0 QUENTAX_Exit@0 xlAutoRegister@4 xlAddInManagerInfo@4; do
+for entry in xlAutoOpen@0 xlAutoClose@0 xlAutoAdd@0 xlAutoRemove@0 QUENTAX_Help@0 QUENTAX_Exit@0 xlAutoRegister@4 xlAddInManagerInfo@4 QUENTAX_Describe@4; do
   grep -q "_${entry}\$" <<<"$symbols" || fail "$entry is not a standard-call export"
 done
 

@@ -168,10 +168,23 @@ def _make(info):
 
 
 def _docstring(info):
-    heading = "%s(%s)\n\n%s" % (info["name"], info["argument_text"], info["help"].strip())
-    if info.get("description"):
-        return heading + "\n\n" + info["description"]
-    return heading
+    """The function's description when it has one; its registered arguments and help otherwise."""
+    lines = ["%s(%s)" % (info["name"], info["argument_text"]), ""]
+    d = info.get("description")
+    if not d:
+        return "\n".join(lines + [info["help"].strip()])
+    lines += [d["purpose"], "", "Parameters", "----------"]
+    for name, meaning in d["arguments"]:
+        lines.append("%s : %s" % (name, meaning))
+    for argument, codes in d["codes"]:
+        lines += ["", "%s codes" % argument, "-" * (len(argument) + 6)]
+        lines += ["%s : %s" % code for code in codes]
+    for title, entries in (("Refuses", d["refusals"]), ("Notes", d["notes"])):
+        if entries:
+            lines += ["", title, "-" * len(title)] + list(entries)
+    if d["example"]:
+        lines += ["", "Example", "-------", d["example"]]
+    return "\n".join(lines)
 
 
 _FUNCTIONS = {}
