@@ -129,6 +129,8 @@ void price_rows(const WorksheetFunction& f, const std::vector<NumericArg>& leadi
 
 using Doubles = py::array_t<double, py::array::c_style>;
 
+constexpr int kMaxThreads = 256;
+
 // price(name, leading, columns, rows, threads): leading holds one entry per leading range
 // argument (None, or a C-contiguous 2-D float64 block; a 0-d array is a direct value); columns
 // one per later argument (None, or a C-contiguous 1-D float64 or int64 array of length 1 or
@@ -142,7 +144,7 @@ py::tuple price(const std::string& name, const py::list& leading_in, const py::l
         static_cast<int>(leading_in.size() + columns_in.size()) != f.arity) {
         throw py::value_error(name + ": wrong number of arguments");
     }
-    if (threads < 1) throw py::value_error("threads must be at least 1");
+    if (threads < 1 || threads > kMaxThreads) throw py::value_error("threads must be from 1 to 256");
     std::vector<Doubles> keep;  // holds the arrays while the lock is released
     std::vector<NumericArg> leading(static_cast<std::size_t>(std::max(f.range_args, 1)));
     for (int i = 0; i < f.range_args; ++i) {

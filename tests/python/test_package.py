@@ -83,8 +83,9 @@ def test_bad_input_is_a_python_error_naming_the_argument(bad, exception, words):
     assert words in str(e.value)
     with pytest.raises(TypeError):
         quentax.EURO(**EURO_ARGS, Pirce=1)
-    with pytest.raises(ValueError, match="threads"):
-        quentax.EURO(**EURO_ARGS, threads=0)
+    for threads in (0, 10**6, 1.5):
+        with pytest.raises(ValueError, match="threads"):
+            quentax.EURO(**EURO_ARGS, threads=threads)
 
 
 XCAP_RANGES = dict(Price_rng=[0.05, 0.052, 0.054], IntRt_rng=[0.05, 0.05, 0.05],

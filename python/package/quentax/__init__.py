@@ -33,6 +33,7 @@ from . import _core
 __all__ = ["WorksheetError", "price", "functions"]
 
 _ERROR_MODES = ("nan", "raise", "codes")
+MAX_THREADS = 256  # more would only cost thread start-ups
 
 
 class WorksheetError(ArithmeticError):
@@ -113,8 +114,9 @@ def _call(info, values, threads, errors, shape=()):
     function, names, k = info["name"], info["arguments"], info["range_args"]
     if errors not in _ERROR_MODES:
         raise ValueError("errors must be one of %s, not %r" % (", ".join(_ERROR_MODES), errors))
-    if isinstance(threads, bool) or not isinstance(threads, (int, np.integer)) or threads < 1:
-        raise ValueError("threads must be a whole number of at least 1, not %r" % (threads,))
+    if (isinstance(threads, bool) or not isinstance(threads, (int, np.integer))
+            or not 1 <= threads <= MAX_THREADS):
+        raise ValueError("threads must be a whole number from 1 to %d, not %r" % (MAX_THREADS, threads))
     leading = [_range(function, names[i], values[i]) for i in range(k)]
     scalars = [None if v is None else _numbers(function, names[k + i], v)
                for i, v in enumerate(values[k:])]
