@@ -89,7 +89,7 @@ XLOPER* run_scalar(const WorksheetFunction& f, XLOPER& result, XLOPER* const* ar
 
 XLOPER* run_ranges(const WorksheetFunction& f, XLOPER& result, XLOPER* const* argv) {
     auto args = std::make_unique<RangeArgs>();
-    const int err = collect_range_args(argv, f.arity, f.range_args, *args);
+    const int err = collect_range_args(argv, f.arity, f.range_args, *args, f.large);
     if (err != kNoError) return set_error(result, err);
     if (!f.pattern(*args)) return set_error(result, xlerrValue);
     int ret = 0;
@@ -112,6 +112,44 @@ int take_single(const XLOPER& cell, double& slot, int& count) {
         case xltypeNil: return kNoError;
         default: return xlerrValue;
     }
+}
+
+// Copies every cell of a coerced array, row by row, into dest; false if one is not a number.
+bool copy_numbers(const CoercedArray& coerced, double* dest) {
+    for (int c = 0; c < coerced.cells(); ++c) {
+        if (type_of(&coerced.cell(c)) != xltypeNum) return false;
+        dest[c] = coerced.cell(c).val.num;
+    }
+    return true;
+}
+
+// The large leading argument: a number, or a reference or array of at most max_cells numbers
+// in any shape. Returns the error to report, or kNoError.
+int collect_large(XLOPER* arg, int max_cells, RangeArgs& out, int i) {
+    RangeArgs::Range& range = out.range[i];
+    const uint16_t type = type_of(arg);
+    if (type == xltypeErr) return arg->val.err;
+    if (type == xltypeNum) {
+        out.large.assign(1, arg->val.num);
+        out.large_rows = out.large_columns = 1;
+    } else {
+        if (!is_reference_or_array(type)) return xlerrValue;
+        CoercedArray coerced(arg);
+        if (!coerced.ok() || coerced.cells() > max_cells) return xlerrValue;
+        out.large.resize(coerced.cells());
+        if (!copy_numbers(coerced, out.large.data())) return xlerrValue;
+        out.large_rows = coerced.rows();
+        out.large_columns = coerced.columns();
+    }
+    range.length = static_cast<int>(out.large.size());
+    if (range.length == 1) {
+        range.cells[0] = out.large[0];
+        out.present[i] = true;
+        ++out.count;
+    } else {
+        ++out.ranges;
+    }
+    return kNoError;
 }
 
 }  // namespace
@@ -153,20 +191,32 @@ int RangeArgs::shortest_range() const {
     return shortest;
 }
 
+const double* RangeArgs::cells(int i) const {
+    return i == large_index ? large.data() : range[i].cells;
+}
+
 bool ranges_or_all_numbers(const RangeArgs& args) {
     if (args.ranges == 0) return args.count == args.arity;
     return args.ranges == args.range_args && args.count == args.arity - args.range_args;
 }
 
-int collect_range_args(XLOPER* const* argv, int n, int k, RangeArgs& out) {
+int collect_range_args(XLOPER* const* argv, int n, int k, RangeArgs& out, LargeRange large) {
     out.count = 0;
     out.ranges = 0;
     out.arity = n;
     out.range_args = k;
+    out.large_index = large.index >= 0 && large.index < k ? large.index : LargeRange::kNone;
+    out.large.clear();
+    out.large_rows = out.large_columns = 0;
     for (int i = 0; i < kMaxArgs; ++i) out.present[i] = false;
     for (int i = 0; i < k; ++i) {
         RangeArgs::Range& range = out.range[i];
         range.length = 0;
+        if (i == out.large_index) {
+            const int err = collect_large(argv[i], large.max_cells, out, i);
+            if (err != kNoError) return err;
+            continue;
+        }
         const XLOPER* arg = argv[i];
         const uint16_t type = type_of(arg);
         if (type == xltypeErr) return arg->val.err;
@@ -188,10 +238,7 @@ int collect_range_args(XLOPER* const* argv, int n, int k, RangeArgs& out) {
             out.present[i] = true;
             ++out.count;
         } else if (coerced.rows() == 1 || coerced.columns() == 1) {
-            for (int c = 0; c < cells; ++c) {
-                if (type_of(&coerced.cell(c)) != xltypeNum) return xlerrValue;
-                range.cells[c] = coerced.cell(c).val.num;
-            }
+            if (!copy_numbers(coerced, range.cells)) return xlerrValue;
             range.length = cells;
             ++out.ranges;
         }

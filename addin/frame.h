@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "addin/xloper.h"
 #include "models/pricing_result.h"
@@ -15,6 +16,14 @@ constexpr int kNoError = -1;
 constexpr int kMaxArgs = 24;
 constexpr int kMaxRangeArgs = 9;
 constexpr int kMaxRangeCells = 256;
+
+// A leading argument allowed more cells than kMaxRangeCells (a correlation matrix or a packed
+// triangle of correlations), in any shape, read row by row: its position and its most cells.
+struct LargeRange {
+    static constexpr int kNone = -1;
+    int index = kNone;
+    int max_cells = 0;
+};
 
 // What a body hands back: a number, or a refusal with a host error code.
 struct CellResult {
@@ -44,8 +53,18 @@ struct RangeArgs {
     int arity;                // arguments collected
     int range_args;           // leading arguments collected as ranges
 
+    // The large argument, if the function declares one. Its cells live here, on the heap, in row
+    // order; range[large_index].length is its cell count whatever its shape (a two-dimensional
+    // block included), and it counts as a single number or as a range like any leading argument.
+    int large_index = LargeRange::kNone;
+    std::vector<double> large;
+    int large_rows = 0;
+    int large_columns = 0;
+
     // The shortest of the leading ranges (a single number counts as length 1).
     int shortest_range() const;
+    // The cells of leading argument i, wherever they are held.
+    const double* cells(int i) const;
 };
 
 // The usual pattern of a range function: every leading argument a range of more than one cell
@@ -75,6 +94,7 @@ struct WorksheetFunction {
     ArrayBody array;
     RangePattern pattern;
     RangeBody range;
+    LargeRange large = {};  // a range function's one argument beyond 256 cells, if any
 };
 
 // Declaration helpers, one per kind of worksheet function.
@@ -91,6 +111,11 @@ constexpr WorksheetFunction array_function(RetCheck ret, ArrayBody body) {
 constexpr WorksheetFunction range_function(int range_args, RetCheck ret, RangePattern pattern,
                                            RangeBody body) {
     return {nullptr, 0, range_args, ret, nullptr, nullptr, pattern, body};
+}
+// Lets leading argument index of a range function hold up to max_cells cells in any shape.
+constexpr WorksheetFunction with_large_range(int index, int max_cells, WorksheetFunction f) {
+    f.large = {index, max_cells};
+    return f;
 }
 constexpr WorksheetFunction named(const char* name, int arity, WorksheetFunction f) {
     f.name = name;
@@ -111,8 +136,9 @@ struct Collected {
 Collected collect_scalar_args(XLOPER* const* argv, int n, double* slots);
 
 // Range collection: the first K arguments as ranges, the rest as scalars. Returns the first
-// error met, or kNoError.
-int collect_range_args(XLOPER* const* argv, int n, int k, RangeArgs& out);
+// error met, or kNoError. The leading argument large.index, if any, may hold up to
+// large.max_cells cells of any shape (more is #VALUE!), collected into out.large.
+int collect_range_args(XLOPER* const* argv, int n, int k, RangeArgs& out, LargeRange large = {});
 
 // The whole call: collect, check, price, and fill result. Never throws: an exception from a
 // model (an allocation that failed, a computation that could not finish) shows as #NUM!, and so

@@ -176,8 +176,8 @@ TEST_F(FrameTest, TwinsKeepTheirOwnResults) {
 // serving the coercions.
 class RangeCollection : public testing::Test {
 protected:
-    int collect(std::vector<XLOPER*> args, int ranges) {
-        const int err = collect_range_args(args.data(), static_cast<int>(args.size()), ranges, out);
+    int collect(std::vector<XLOPER*> args, int ranges, LargeRange large = {}) {
+        const int err = collect_range_args(args.data(), static_cast<int>(args.size()), ranges, out, large);
         EXPECT_EQ(host.outstanding(), 0);
         EXPECT_EQ(host.bad_frees(), 0);
         return err;
@@ -232,6 +232,53 @@ TEST_F(RangeCollection, TwoDimensionalBlockPassedOverAndFreed) {
     EXPECT_EQ(out.range[0].length, 0);
     EXPECT_EQ(out.ranges, 0);
     EXPECT_EQ(out.count, 1);
+}
+
+// One declared argument may exceed 256 cells up to its own limit, in any shape, read row by row;
+// every other range keeps the 256-cell rule.
+TEST_F(RangeCollection, LargeArgumentUpToItsOwnLimit) {
+    for (int r = 0; r < 20; ++r) {
+        for (int c = 0; c < 20; ++c) host.set_cell(r, 2 + c, Cell::of(100 * r + c));
+    }
+    const LargeRange up_to_400 = {1, 400};
+    ASSERT_EQ(collect({column(0, 3), values.sref(0, 2, 20, 20), values.number(9)}, 2, up_to_400), kNoError);
+    EXPECT_EQ(out.range[1].length, 400);
+    EXPECT_EQ(out.large_rows, 20);
+    EXPECT_EQ(out.large_columns, 20);
+    EXPECT_EQ(out.cells(1)[20 * 3 + 5], 305.0) << "row by row";
+    EXPECT_EQ(out.cells(0)[2], 3.0);
+    EXPECT_EQ(out.ranges, 2);
+    EXPECT_EQ(out.count, 1);
+    EXPECT_TRUE(ranges_or_all_numbers(out));
+
+    // A one-column run of exactly the limit, and a single number, which counts as one.
+    ASSERT_EQ(collect({column(100, 2), column(200, 400), values.number(9)}, 2, up_to_400), kNoError);
+    EXPECT_EQ(out.range[1].length, 400);
+    EXPECT_EQ(out.cells(1)[399], 400.0);
+    ASSERT_EQ(collect({values.number(1), values.number(0.5), values.number(9)}, 2, up_to_400), kNoError);
+    EXPECT_EQ(out.range[1].length, 1);
+    EXPECT_EQ(out.cells(1)[0], 0.5);
+    EXPECT_TRUE(out.present[1]);
+    EXPECT_EQ(out.count, 3);
+
+    EXPECT_EQ(collect({column(100, 2), column(200, 401), values.number(9)}, 2, up_to_400), xlerrValue)
+        << "one cell beyond the limit";
+    EXPECT_EQ(collect({column(300, 257), values.sref(0, 2, 20, 20), values.number(9)}, 2, up_to_400), xlerrValue)
+        << "the other ranges keep 256";
+    EXPECT_EQ(collect({column(100, 2), values.error(xlerrNA), values.number(9)}, 2, up_to_400), xlerrNA);
+    host.set_cell(5, 7, Cell::of_text("x"));
+    EXPECT_EQ(collect({column(100, 2), values.sref(0, 2, 20, 20), values.number(9)}, 2, up_to_400), xlerrValue)
+        << "a string inside";
+
+    // Undeclared, a block is refused beyond 256 cells and passed over within them, as before, and
+    // nothing large is left behind.
+    host.set_cell(5, 7, Cell::of(1));
+    EXPECT_EQ(collect({column(100, 2), values.sref(0, 2, 20, 20), values.number(9)}, 2), xlerrValue);
+    ASSERT_EQ(collect({column(100, 2), values.sref(0, 2, 2, 2), values.number(9)}, 2, up_to_400), kNoError);
+    ASSERT_EQ(collect({column(100, 2), values.sref(0, 2, 2, 2), values.number(9)}, 2), kNoError);
+    EXPECT_EQ(out.range[1].length, 0);
+    EXPECT_EQ(out.ranges, 1);
+    EXPECT_TRUE(out.large.empty());
 }
 
 // The usual pattern: two ranges and a number, or three numbers; nothing in between.
