@@ -3,7 +3,9 @@
 # named (32-bit, the default, or 64-bit PE32+) and import and export what they should.
 # QUENTAX.xll imports only Windows' own DLLs and the host's call library (the callback by ordinal
 # 3, nothing else) and exports every built worksheet function and the lifecycle entry points under
-# their plain names; on 32-bit each is a standard-call function taking four bytes per argument.
+# their plain names; so does QuentaxDLL.dll (Windows' own DLLs only) with the functions of its
+# header. On 32-bit each export is a standard-call function of the argument bytes its signature
+# takes.
 set -euo pipefail
 build=$1
 source=$2
@@ -29,7 +31,8 @@ check_machine() {
   optional=$("$objdump" -p "$1" | awk '/^Magic/ {print $2, $3}')
   [ "$optional" = "$magic" ] || fail "$name has optional header $optional, want $magic"
 }
-for file in "$addin" "$build/XLCALL32.DLL" "$build/quentax.exe" "$build/quentax_tests.exe"; do
+for file in "$addin" "$build/QuentaxDLL.dll" "$build/XLCALL32.DLL" "$build/quentax.exe" \
+  "$build/quentax_tests.exe" "$build/quentax_dcall.exe"; do
   [ -f "$file" ] && check_machine "$file"
 done
 
@@ -70,9 +73,37 @@ fi
 xlcall_headers=$("$objdump" -p "$build/XLCALL32.DLL")
 grep -Eq '\[ *2\] \+base\[ *3\]' <<<"$xlcall_headers" || fail "XLCALL32.DLL has no ordinal 3"
 
+# QuentaxDLL.dll imports only Windows' own DLLs and exports exactly the functions of its header,
+# on 32-bit each as a standard-call function (double 8 bytes; int and pointers 4).
+dll="$build/QuentaxDLL.dll"
+header="$build/include/QuentaxDLL.h"
+dll_headers=$("$objdump" -p "$dll")
+dll_imports=$(awk '/DLL Name:/ {print $3}' <<<"$dll_headers" | sort -u)
+for import in $dll_imports; do
+  case "${import^^}" in
+    KERNEL32.DLL | MSVCRT.DLL) ;;
+    *) fail "QuentaxDLL.dll imports $import" ;;
+  esac
+done
+prototypes=$(sed -n 's/^QX_DLL_API double QX_DLL_CALL \([A-Za-z0-9_]*\)(\(.*\));$/\1 \2/p' "$header")
+[ -n "$prototypes" ] || fail "no prototypes in $header"
+dll_exports=$(sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' <<<"$dll_headers" | awk '/^\t\[/ {print $NF}' | sort)
+if [ "$dll_exports" != "$(awk '{print $1}' <<<"$prototypes" | sort)" ]; then
+  fail "QuentaxDLL.dll exports differ from its header:"
+  diff <(awk '{print $1}' <<<"$prototypes" | sort) <(echo "$dll_exports") || true
+fi
+if [ "$arch" = i686 ]; then
+  dll_symbols=$("$objdump" -t "$dll")
+  while read -r name params; do
+    bytes=$(tr ',' '\n' <<<"$params" | awk '{b += ($1 == "double" && $2 !~ /\*/) ? 8 : 4} END {print b}')
+    grep -q "_${name}@${bytes}\$" <<<"$dll_symbols" || fail "$name is not a standard-call export of $bytes argument bytes"
+  done <<<"$prototypes"
+fi
+
 count=$(wc -l <<<"$exports")
 if [ "$failures" -eq 0 ]; then
   echo "QUENTAX.xll ($arch, $magic): $count exports, imports $(echo $imports | tr '\n' ' ')"
+  echo "QuentaxDLL.dll: $(wc -l <<<"$dll_exports") exports, imports $(echo $dll_imports | tr '\n' ' ')"
   echo "1 passed, 0 failed"
 else
   echo "0 passed, 1 failed"
