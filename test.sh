@@ -3,7 +3,8 @@
 # UndefinedBehaviorSanitizer, and as the real 32-bit and 64-bit Windows files under Wine, each in
 # its own Wine prefix (the test suite, the files' machine type, imports and exports, and the
 # native and Windows command lines on the same formulas).
-# The benchmarks are built (not run) in the first.
+# The benchmarks are built (not run) in the first, and the Python package is built and tested
+# (pytest, through ctest) there only.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/setup.sh" windows

@@ -49,16 +49,16 @@ XLOPER* set_error(XLOPER& result, int code) {
     return &result;
 }
 
-XLOPER* set_number(XLOPER& result, double value) {
-    // A non-finite number is no cell value: the host shows #NUM! instead.
-    if (!std::isfinite(value)) return set_error(result, xlerrNum);
+XLOPER* set_cell_result(XLOPER& result, const CellResult& r) {
+    if (r.error != kNoError) return set_error(result, r.error);
     result.xltype = xltypeNum;
-    result.val.num = value;
+    result.val.num = r.value;
     return &result;
 }
 
-XLOPER* set_cell_result(XLOPER& result, const CellResult& r) {
-    return r.error != kNoError ? set_error(result, r.error) : set_number(result, r.value);
+// A non-finite number is no cell value: the host shows #NUM! instead.
+CellResult finite_or_num(const CellResult& r) {
+    return r.error == kNoError && !std::isfinite(r.value) ? CellResult::refuse(xlerrNum) : r;
 }
 
 // Truncates RetType into ret; false when it is outside the function's accepted range.
@@ -69,35 +69,54 @@ bool checked_ret(const RetCheck& check, double raw, int& ret) {
     return ret >= check.min && ret <= check.max;
 }
 
-XLOPER* run_scalar(const WorksheetFunction& f, XLOPER& result, XLOPER* const* argv) {
-    double slots[kMaxArgs];
-    const Collected c = collect_scalar_args(argv, f.arity, slots);
-    if (c.err != kNoError) return set_error(result, c.err);
-    if (c.count != f.arity) return set_error(result, xlerrValue);
+CellResult price_scalar(const WorksheetFunction& f, const Collected& c, const double* slots) {
+    if (c.err != kNoError) return CellResult::refuse(static_cast<uint16_t>(c.err));
+    if (c.count != f.arity) return CellResult::refuse(xlerrValue);
     int ret = 0;
     if (!checked_ret(f.ret, f.ret.index >= 0 ? slots[f.ret.index] : 0.0, ret)) {
-        return set_error(result, xlerrNum);
+        return CellResult::refuse(xlerrNum);
     }
-    if (f.direct != nullptr) return set_cell_result(result, f.direct(slots, ret));
-    if (ret < 0 || ret >= PricingResult::kSize) return set_error(result, xlerrNum);
+    if (f.direct != nullptr) return f.direct(slots, ret);
+    if (ret < 0 || ret >= PricingResult::kSize) return CellResult::refuse(xlerrNum);
     // Every element starts as NaN, so an output the model did not write shows as #NUM!.
     auto block = std::make_unique<PricingResult>();
     for (double& v : block->v) v = std::numeric_limits<double>::quiet_NaN();
     f.array(slots, *block);
-    return set_number(result, (*block)[ret]);
+    return (*block)[ret];
+}
+
+CellResult price_ranges(const WorksheetFunction& f, int err, const RangeArgs& args) {
+    if (err != kNoError) return CellResult::refuse(static_cast<uint16_t>(err));
+    if (!f.pattern(args)) return CellResult::refuse(xlerrValue);
+    int ret = 0;
+    if (f.ret.index >= 0 && !args.present[f.ret.index]) return CellResult::refuse(xlerrValue);
+    if (!checked_ret(f.ret, f.ret.index >= 0 ? args.scalar[f.ret.index] : 0.0, ret)) {
+        return CellResult::refuse(xlerrNum);
+    }
+    return f.range(args, ret);
+}
+
+// Runs one of the above, turning a failure into the cell's error: an exception from a model (an
+// allocation that failed, a computation that could not finish) and a non-finite number are #NUM!.
+template <class Price>
+CellResult guarded(Price price) noexcept {
+    try {
+        return finite_or_num(price());
+    } catch (...) {
+        return CellResult::refuse(xlerrNum);
+    }
+}
+
+XLOPER* run_scalar(const WorksheetFunction& f, XLOPER& result, XLOPER* const* argv) {
+    double slots[kMaxArgs];
+    const Collected c = collect_scalar_args(argv, f.arity, slots);
+    return set_cell_result(result, guarded([&] { return price_scalar(f, c, slots); }));
 }
 
 XLOPER* run_ranges(const WorksheetFunction& f, XLOPER& result, XLOPER* const* argv) {
     auto args = std::make_unique<RangeArgs>();
     const int err = collect_range_args(argv, f.arity, f.range_args, *args, f.large);
-    if (err != kNoError) return set_error(result, err);
-    if (!f.pattern(*args)) return set_error(result, xlerrValue);
-    int ret = 0;
-    if (f.ret.index >= 0 && !args->present[f.ret.index]) return set_error(result, xlerrValue);
-    if (!checked_ret(f.ret, f.ret.index >= 0 ? args->scalar[f.ret.index] : 0.0, ret)) {
-        return set_error(result, xlerrNum);
-    }
-    return set_cell_result(result, f.range(*args, ret));
+    return set_cell_result(result, guarded([&] { return price_ranges(f, err, *args); }));
 }
 
 // The element of a coerced single value, stored as a scalar would be. Returns the error to record
@@ -280,4 +299,94 @@ XLOPER* run_worksheet(const WorksheetFunction& f, XLOPER& result, XLOPER* const*
         // A computation that could not finish (memory, a failed lattice) is no number.
         return set_error(result, xlerrNum);
     }
+}
+
+namespace {
+
+// A leading argument from doubles, collected as collect_range_args collects the host value it
+// stands for: a direct number is a single value, a missing argument is unusable, an infinity is
+// the error #NUM!; a block is a coerced range whose every cell must be a number (finite).
+int collect_numeric_leading(const NumericArg& arg, int i, const LargeRange& large, RangeArgs& out) {
+    RangeArgs::Range& range = out.range[i];
+    range.length = 0;
+    const bool is_large = i == out.large_index;
+    const int cells = arg.cells == nullptr ? 0 : (arg.block ? arg.rows * arg.columns : 1);
+    if (!arg.block) {
+        if (cells == 0 || std::isnan(arg.cells[0])) return xlerrValue;
+        if (std::isinf(arg.cells[0])) return xlerrNum;
+    } else {
+        if (cells <= 0 || cells > (is_large ? large.max_cells : kMaxRangeCells)) return xlerrValue;
+        const bool line = arg.rows == 1 || arg.columns == 1;
+        // A two-dimensional block is passed over unread, unless it is the large argument.
+        if (!line && !is_large) return kNoError;
+        for (int c = 0; c < cells; ++c) {
+            if (!std::isfinite(arg.cells[c])) return xlerrValue;
+        }
+    }
+    if (is_large) {
+        out.large.assign(arg.cells, arg.cells + cells);
+        out.large_rows = arg.block ? arg.rows : 1;
+        out.large_columns = arg.block ? arg.columns : 1;
+    } else {
+        std::copy(arg.cells, arg.cells + cells, range.cells);
+    }
+    range.length = cells;
+    if (cells == 1) {
+        range.cells[0] = arg.cells[0];
+        out.present[i] = true;
+        ++out.count;
+    } else {
+        ++out.ranges;
+    }
+    return kNoError;
+}
+
+}  // namespace
+
+NumericPricer::NumericPricer(const WorksheetFunction& f, const NumericArg* leading)
+    : f_(f), args_(f.range_args > 0 ? std::make_unique<RangeArgs>() : nullptr) {
+    if (!args_) return;
+    RangeArgs& out = *args_;
+    out.count = 0;
+    out.ranges = 0;
+    out.arity = f.arity;
+    out.range_args = f.range_args;
+    out.large_index = f.large.index >= 0 && f.large.index < f.range_args ? f.large.index
+                                                                         : LargeRange::kNone;
+    for (bool& p : out.present) p = false;
+    for (int i = 0; i < f.range_args && leading_error_ == kNoError; ++i) {
+        leading_error_ = collect_numeric_leading(leading[i], i, f.large, out);
+    }
+    leading_count_ = out.count;
+}
+
+CellResult NumericPricer::price(const double* row) {
+    if (!args_) {
+        // A scalar function: the last error wins, a missing argument stays uncounted.
+        Collected c;
+        for (int i = 0; i < f_.arity; ++i) {
+            if (std::isinf(row[i])) {
+                c.err = xlerrNum;
+            } else if (!std::isnan(row[i])) {
+                ++c.count;
+            }
+        }
+        return guarded([&] { return price_scalar(f_, c, row); });
+    }
+    // A range function: the leading ranges are collected once; the first error met wins.
+    RangeArgs& args = *args_;
+    args.count = leading_count_;
+    int err = leading_error_;
+    for (int i = f_.range_args; i < f_.arity; ++i) {
+        args.present[i] = false;
+        if (err != kNoError || std::isnan(row[i])) continue;
+        if (std::isinf(row[i])) {
+            err = xlerrNum;
+            continue;
+        }
+        args.scalar[i] = row[i];
+        args.present[i] = true;
+        ++args.count;
+    }
+    return guarded([&] { return price_ranges(f_, err, args); });
 }

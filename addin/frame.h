@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "addin/description.h"
@@ -226,3 +227,30 @@ XLOPER* run_worksheet(const WorksheetFunction& f, XLOPER& result, XLOPER* const*
         XLOPER* const argv[] = {QX_A##ARITY};                                           \
         return run_worksheet(qx_ws_##NAME, result, argv);                               \
     }
+
+// Pricing without a host, for callers that price many rows from doubles (the Python package).
+// The arguments are the host's values in numeric form: a value given directly is a number, or
+// an empty (missing) argument when NaN, or the error #NUM! when infinite (what a cell computing
+// an infinity shows); a block of cells holds numbers, NaN for an empty cell and infinities for
+// cells showing #NUM!. Collection follows the host path rule for rule, and the checks, the model
+// call and the error mapping are the host path's own. Nothing static: one pricer per thread.
+struct NumericArg {
+    const double* cells = nullptr;  // null: a missing argument
+    int rows = 1;
+    int columns = 1;
+    bool block = false;  // a range or array of cells, read row by row; else one direct value
+};
+
+class NumericPricer {
+public:
+    // leading: the function's range_args leading arguments, the same for every row.
+    NumericPricer(const WorksheetFunction& f, const NumericArg* leading);
+    // One row: row[i] is the direct value of argument i (leading range positions are not read).
+    CellResult price(const double* row);
+
+private:
+    const WorksheetFunction& f_;
+    std::unique_ptr<RangeArgs> args_;
+    int leading_error_ = kNoError;
+    int leading_count_ = 0;
+};

@@ -103,6 +103,14 @@ public:
         return true;
     }
 
+    // One literal and nothing else (blanks around it allowed).
+    bool literal(XLOPER*& out, std::string& error) {
+        if (!argument(out, error)) return false;
+        skip_blanks();
+        if (pos_ != text_.size()) return fail("unexpected text after the value", error);
+        return true;
+    }
+
 private:
     char peek() const { return pos_ < text_.size() ? text_[pos_] : '\0'; }
 
@@ -246,6 +254,10 @@ private:
 bool parse_formula(const std::string& text, ValueStore& store, ParsedCall& call,
                    std::string& error) {
     return Parser(text, store).parse(call, error);
+}
+
+bool parse_literal(const std::string& text, ValueStore& store, XLOPER*& value, std::string& error) {
+    return Parser(text, store).literal(value, error);
 }
 
 std::string error_literal(int code) {

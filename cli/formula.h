@@ -19,6 +19,9 @@ struct ParsedCall {
 bool parse_formula(const std::string& text, ValueStore& store, ParsedCall& call,
                    std::string& error);
 
+// Parses one literal argument as parse_formula does (an empty text is a missing argument).
+bool parse_literal(const std::string& text, ValueStore& store, XLOPER*& value, std::string& error);
+
 // The literal of an error code ("#VALUE!"), or an empty string for an unknown code.
 std::string error_literal(int code);
 

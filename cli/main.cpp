@@ -2,6 +2,7 @@
 // add-in through the emulated spreadsheet host exactly as the spreadsheet loads it.
 #if defined(_WIN32)
 #define WIN32_LEAN_AND_MEAN
+#include <io.h>
 #include <windows.h>
 #else
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/csv_book.h"
 #include "cli/description.h"
 #include "cli/formula.h"
 #include "emulated_host/emulated_host.h"
@@ -23,6 +25,8 @@ constexpr const char* kUsage =
     "usage: quentax [--addin PATH] FORMULA\n"
     "       quentax [--addin PATH] [-]          formulas from standard input, one per line\n"
     "       quentax [--addin PATH] --list       the worksheet functions and their arguments\n"
+    "       quentax [--addin PATH] --csv FUNCTION [--out NAME] [ARG=COLUMN | ARG=VALUE ...]\n"
+    "               < book.csv > priced.csv     prices every row of a CSV book\n"
     "       quentax [--addin PATH] --help NAME  what a function or direct-call export does:\n"
     "                                           arguments and units, codes, refusals, example\n"
     "       quentax [--addin PATH] --reference  the reference of every function (Markdown)\n"
@@ -40,7 +44,23 @@ constexpr const char* kUsage =
     "error values included, and 2 for a usage error, an unknown function or a formula that\n"
     "does not parse.\n"
     "\n"
+    "With --csv, the first line of standard input names the columns. Each argument of FUNCTION\n"
+    "comes from the column of its name (case ignored) unless ARG=COLUMN names another, or\n"
+    "ARG=VALUE gives a number or array constant for every row (ARG= leaves it empty). Fields\n"
+    "are literals as above; an empty field is a missing argument. Every input line is written\n"
+    "back, in order, with the result appended in a column named after FUNCTION (or --out NAME);\n"
+    "a row that cannot be priced gets its error literal. Malformed CSV or a missing column stops\n"
+    "the run with status 2, the line and the reason on standard error, and no output.\n"
+    "\n"
     "The add-in is QUENTAX.xll beside this program unless --addin names another file.\n";
+
+bool stderr_is_terminal() {
+#if defined(_WIN32)
+    return _isatty(_fileno(stderr)) != 0;
+#else
+    return isatty(STDERR_FILENO) != 0;
+#endif
+}
 
 std::string own_path() {
     char self[4096];
@@ -160,6 +180,8 @@ int main(int argc, char** argv) {
     std::string addin = default_addin_path();
     std::vector<std::string> positional;
     bool list = false;
+    bool csv = false;
+    CsvBook book;
     bool reference = false;
     bool help = false;
     std::string help_name;
@@ -172,6 +194,13 @@ int main(int argc, char** argv) {
             reference = true;
         } else if (arg == "--list") {
             list = true;
+        } else if (arg == "--csv" || arg == "--out") {
+            if (i + 1 >= argc) {
+                std::cerr << "quentax: " << arg << " needs " << (arg == "--csv" ? "a function" : "a name") << '\n';
+                return 2;
+            }
+            csv = csv || arg == "--csv";
+            (arg == "--csv" ? book.function : book.out_name) = argv[++i];
         } else if (arg == "--addin") {
             if (i + 1 >= argc) {
                 std::cerr << "quentax: --addin needs a path\n";
@@ -181,6 +210,20 @@ int main(int argc, char** argv) {
         } else {
             positional.push_back(arg);
         }
+    }
+    if (csv) {
+        for (const std::string& p : positional) {
+            const std::size_t equals = p.find('=');
+            if (equals == std::string::npos || equals == 0) {
+                std::cerr << "quentax: expected ARG=COLUMN or ARG=VALUE, not " << p << '\n';
+                return 2;
+            }
+            book.mappings.emplace_back(p.substr(0, equals), p.substr(equals + 1));
+        }
+        positional.clear();
+    } else if (!book.out_name.empty()) {
+        std::cerr << "quentax: --out goes with --csv; see --help\n";
+        return 2;
     }
     if (help && help_name.empty()) {
         std::cout << kUsage;
@@ -199,6 +242,10 @@ int main(int argc, char** argv) {
     if (list) {
         list_functions(host);
         return 0;
+    }
+    if (csv) {
+        std::ios::sync_with_stdio(false);
+        return price_csv_book(host, book, std::cin, std::cout, std::cerr, stderr_is_terminal());
     }
     if (help) return print_help(host, help_name);
     if (reference) return print_reference(host);

@@ -3,7 +3,9 @@
 # there yet; with "windows", also the MinGW-w64 cross compilers for 32-bit and 64-bit Windows and
 # Wine for both (the 32-bit loader from the i386 architecture).
 set -euo pipefail
-packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libbenchmark-dev)
+packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libbenchmark-dev
+  python3 python3-dev pybind11-dev python3-pybind11 python3-numpy python3-pandas python3-dask
+  python3-distributed python3-pytest python3-scipy)
 if [ "${1:-}" = windows ]; then
   packages+=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64)

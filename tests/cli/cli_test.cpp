@@ -223,4 +223,76 @@ TEST(Formula, ShortestRoundTripNumbers) {
     EXPECT_EQ(call.args[3]->val.num, -2500.0);
 }
 
+TEST(CsvBook, PricesEveryRowAsTheFormulaWould) {
+    // Columns found by name whatever their case, a quoted field with a comma and a CRLF line
+    // kept as they are, a row that cannot be priced shown as its error, ranges as array constants.
+    const std::string book =
+        "id,PRICE,strike,Vol,days,RetType,Weights\n"
+        "1,100,100,0.2,365.25,0,\"{1,2}\"\n"
+        "\"two, quoted\",90,100,0.3,100,1,\"{1;2}\"\r\n"
+        "3,abc,100,0.2,365.25,0,\"{1,2}\"\n"
+        "4,#N/A,100,0.2,365.25,0,{1}\n"
+        "5,110,100,,365.25,0,2\n"
+        "6,110,100,0.2,365.25,9,\"{1,2,3}\"\n";
+    const CliRun r = quentax({"--csv", "euro", "ExpDays=days", "IntRt=0.05", "Yield=0.02",
+                              "OptType=1"}, book);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    std::istringstream lines(r.out);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "id,PRICE,strike,Vol,days,RetType,Weights,EURO");
+    const char* expected_rows[][2] = {
+        {"1,100,100,0.2,365.25,0,\"{1,2}\"", "EURO(100,100,0.05,0.02,0.2,365.25,1,0)"},
+        {"\"two, quoted\",90,100,0.3,100,1,\"{1;2}\"", "EURO(90,100,0.05,0.02,0.3,100,1,1)"},
+        {"3,abc,100,0.2,365.25,0,\"{1,2}\"", "EURO(\"abc\",100,0.05,0.02,0.2,365.25,1,0)"},
+        {"4,#N/A,100,0.2,365.25,0,{1}", "EURO(#N/A,100,0.05,0.02,0.2,365.25,1,0)"},
+        {"5,110,100,,365.25,0,2", "EURO(110,100,0.05,0.02,,365.25,1,0)"},
+        {"6,110,100,0.2,365.25,9,\"{1,2,3}\"", "EURO(110,100,0.05,0.02,0.2,365.25,1,9)"},
+    };
+    for (const auto& [row, formula] : expected_rows) {
+        std::getline(lines, line);
+        const CliRun one = quentax({formula});
+        EXPECT_EQ(line, std::string(row) + "," + one.out.substr(0, one.out.size() - 1)) << formula;
+    }
+    EXPECT_FALSE(std::getline(lines, line));
+
+    // A range argument from a column of array constants; --out names the result column.
+    const CliRun basvol = quentax({"--csv", "BASVOL", "--out", "basket vol", "Forward_Price=F",
+                                   "Annual_Vol={0.3,0.2}", "Drift={0,0}", "Weight={1,2}",
+                                   "ExpTime=1"},
+                                  "F,Correl_Matrix\n\"{100,50}\",\"{1,0.5;0.5,1}\"\n");
+    ASSERT_EQ(basvol.status, 0) << basvol.err;
+    const CliRun same = quentax({"BASVOL({100,50},{0.3,0.2},{0,0},{1,2},{1,0.5;0.5,1},1)"});
+    EXPECT_EQ(basvol.out, "F,Correl_Matrix,basket vol\n\"{100,50}\",\"{1,0.5;0.5,1}\"," + same.out);
+}
+
+TEST(CsvBook, MalformedBooksStopWithNothingWritten) {
+    const std::vector<std::string> euro = {"--csv", "EURO", "IntRt=0.05", "Yield=0.02", "Vol=0.2",
+                                           "ExpDays=365", "OptType=1", "RetType=0"};
+    struct Case {
+        std::vector<std::string> extra;
+        std::string book, message;
+    } cases[] = {
+        {{}, "Price,Strike\n100,100\n\"100,100\n", "line 3: unbalanced quotes"},
+        {{}, "Price,Strike\n100,100\n100,100,7\n", "line 3: 3 fields where the header has 2"},
+        {{}, "Price,Strike\n100,100\n\"1\"x,100\n", "line 3: text after a closing quote"},
+        {{}, "Price,Strike\n100,\"a\nb\"\n1\"0,100\n", "line 4: a quote inside an unquoted field"},
+        {{}, "Price,K\n100,100\n", "line 1: no column Strike"},
+        {{"Strike=K2"}, "Price,K\n100,100\n", "line 1: no column K2"},
+        {{"Strik=K"}, "Price,K\n100,100\n", "EURO has no argument Strik"},
+        {{}, "", "line 1: no header row"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = euro;
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const CliRun r = quentax(args, c.book);
+        EXPECT_EQ(r.status, 2) << c.message;
+        EXPECT_EQ(r.out, "") << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(quentax({"--csv", "NOSUCH"}, "a\n1\n").status, 2);
+    EXPECT_EQ(quentax({"--csv", "EURO", "Price"}, "a\n1\n").status, 2);
+}
+
 }  // namespace
