@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Writes the seed corpus of the worksheet fuzz target (fuzz/corpus/worksheet/): every formula of
-tests/data/formulas/ in the target's encoding (emulated_host/arbitrary_call.h), and for every
-function with a range a call whose ranges take the largest listed shapes. Run it again when
-formulas or functions are added: python3 scripts/worksheet_seeds.py"""
+"""Writes the seed corpora of the fuzz targets. Worksheet (fuzz/corpus/worksheet/): every formula
+of tests/data/formulas/ in the target's encoding (emulated_host/arbitrary_call.h), every function
+with all its arguments ranges of 256 cells, and the baskets' correlations at their largest
+shapes. Direct (fuzz/corpus/direct/): every call of tests/data/directlib/twins.txt in the
+encoding of fuzz/direct_fuzz.cpp. Run it again when formulas or functions are added:
+python3 scripts/fuzz_seeds.py"""
 import glob
 import os
 import re
@@ -60,7 +62,46 @@ def argument(text):
     return element(text)
 
 
+def direct_seeds():
+    """Parameters raw: a double as kind 0 and 8 bytes, an int as kind 0 and 4 bytes; the elements
+    of the arrays after all parameters, in parameter order, each the same way."""
+    target = os.path.join(root, "fuzz", "corpus", "direct")
+    os.makedirs(target, exist_ok=True)
+    for old in glob.glob(os.path.join(target, "*")):
+        os.remove(old)
+    declarations = open(os.path.join(root, "directlib", "exports.inc")).read()
+    exports = re.findall(r"^QX_DIRECT\((\w+),\s*\"(?:[^\"\\]|\\.)*\",\s*\(\((.*?)\)\),", declarations, re.M | re.S)
+    index = {}
+    for i, (name, params) in enumerate(exports):
+        index[name] = (i, re.findall(r"\(?\s*(double|int|const double\*|const int\*)\s*,\s*(\w+)\s*\)?", params))
+    count = {}
+    for line in open(os.path.join(root, "tests", "data", "directlib", "twins.txt")):
+        match = re.match(r"(d\w+)\((.*?)\)\s", line)
+        if line.startswith("#") or not match or match.group(1) not in index:
+            continue
+        row, params = index[match.group(1)]
+        values = split_top(match.group(2), ",")
+        if len(values) != len(params):
+            continue
+        head, tail = bytes([row]), b""
+        for (kind, _), text in zip(params, values):
+            text = text.strip()
+            if kind == "double":
+                head += bytes([0]) + struct.pack("<d", float(text))
+            elif kind == "int":
+                head += bytes([0]) + struct.pack("<i", int(float(text)))
+            else:
+                items = [] if text == "null" else split_top(text[1:-1], ",")
+                for item in items:
+                    tail += bytes([0]) + (struct.pack("<d", float(item)) if "double" in kind
+                                          else struct.pack("<i", int(float(item))))
+        name = match.group(1)
+        count[name] = count.get(name, 0) + 1
+        open(os.path.join(target, "%s_%d" % (name, count[name])), "wb").write(head + tail)
+
+
 def main():
+    direct_seeds()
     os.makedirs(out, exist_ok=True)
     for old in glob.glob(os.path.join(out, "*")):
         os.remove(old)
