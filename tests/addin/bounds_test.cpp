@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cli/formula.h"
+#include "tests/directlib/direct_call.h"
 #include "tests/addin/addin_fixture.h"
 
 namespace {
@@ -126,6 +127,14 @@ std::string spread_strip(double now, double beg, double end) {
            ",0.05,1,0,0,1,17)";
 }
 
+// CMPASN over n contracts, each averaging over `window` days; Tsteps steps.
+std::string compound_average(int n, int steps, double window) {
+    const std::string days = same(n, window);
+    return "@(" + same(n, 100) + "," + same(n, 0.05) + "," + same(n, 0.3) + "," + same(n, 0.25) + "," +
+           same(n, 0) + "," + days + "," + same(n, 0) + "," + same(n, 0) + "," + days +
+           ",0.3,100,2,30,0.03,1,2," + std::to_string(steps) + ")";
+}
+
 const std::vector<Bound>& bounds() {
     constexpr int kCells = 256;
     static const std::vector<Bound> table = {
@@ -137,6 +146,14 @@ const std::vector<Bound>& bounds() {
          {{"@(10,100,100,0.05,0.02,5,365,2,2001,0)", xlerrNum}, {"@(10,100,100,0.05,0.02,5,365,2,2000,-1)", xlerrNum}}},
         {{"EIMPVOL", "xEIMPVOL"}, "Maxiter above 500 counts as 500",
          "@(1,10,100,100,365,0.05,0.02,5,-1,1e9)", {}},
+        {{"AGC", "xAGC"}, "AvgEnd - AvgStart + 1 at most 36,600 daily fixings",
+         "@(100,100,100,0.05,0.02,0.3,0.25,0,36599,1,8)",
+         {{"@(100,100,100,0.05,0.02,0.3,0.25,0,36600,1,8)", xlerrNum},
+          {"@(100,100,100,0.05,0.02,0.3,0.25,-36600,0,1,8)", xlerrNum}}},
+        {{"CMPASN"}, "Tsteps 1 to 1,000; ExpDays - toNext at most 3,660 days; 256 cells per range",
+         compound_average(kCells, 1000, 3660),
+         {{compound_average(kCells, 1001, 3660), xlerrNum}, {compound_average(kCells, 1000, 3661), xlerrNum},
+          {compound_average(kCells + 1, 1000, 3660), xlerrValue}}},
         {{"OSTRIP", "xOSTRIP"}, "NowToSet, BegDays and EndDays within 36,600 days of 0; EndDays - BegDays at most 36,600",
          daily_strip(0, 0, 36600, 6),
          {{daily_strip(0, 0, 36601, 6), xlerrNum}, {daily_strip(0, -1, 36600, 6), xlerrNum},
@@ -265,6 +282,22 @@ TEST_F(Bounds, NegativeAccuracyOfTheAmericanImpliedVolatilityIsRefused) {
         EXPECT_NEAR(shown(call(name, numbers({10, 100, 100, 0.05, 0.02, 5, 365, 1, 200, 0}))).number, 0.2205, 1e-3)
             << name;
     }
+}
+
+// The same for the direct export: refused with status -1.
+TEST(DirectBounds, NegativeAccuracyOfTheAmericanImpliedVolatilityIsRefused) {
+    DirectLibrary library;
+    std::string error;
+    ASSERT_TRUE(library.open(QUENTAX_DLL_PATH, error)) << error;
+    DirectCall refused, accepted;
+    ASSERT_TRUE(parse_direct_call("dIMPVOLAB(10,100,100,0.05,0.02,5,365,1,200,-1e-9)", refused, error)) << error;
+    ASSERT_TRUE(parse_direct_call("dIMPVOLAB(10,100,100,0.05,0.02,5,365,1,200,0)", accepted, error)) << error;
+    const CallOutcome no = invoke_direct_call(library, refused);
+    EXPECT_EQ(no.status, -1.0);
+    EXPECT_EQ(no.value, 0.0);
+    const CallOutcome yes = invoke_direct_call(library, accepted);
+    EXPECT_EQ(yes.status, 0.0);
+    EXPECT_NEAR(yes.value, 0.2205, 1e-3);
 }
 
 // The README's section on bounds, as this table writes it.
