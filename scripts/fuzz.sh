@@ -14,23 +14,23 @@ asan=$root/build-asan
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 status=0
 
-# run_target NAME SEEDS...: one fuzz target for the given time.
+# run_target NAME PROGRAM SEEDS...: one fuzz target for the given time.
 run_target() {
-  local name=$1
-  shift
+  local name=$1 program=$2
+  shift 2
   local work=$asan/fuzz_long/$name
   mkdir -p "$work"
   echo "== $name: $seconds s"
-  "$asan/quentax_${name}_fuzz" -max_total_time="$seconds" -timeout=120 -rss_limit_mb=4096 \
+  "$asan/$program" -max_total_time="$seconds" -timeout=120 -rss_limit_mb=4096 \
     -print_final_stats=1 -artifact_prefix="$asan/fuzz_long/$name-" "$work" "$@" 2>&1 |
-    grep -E '^#[0-9]+ +DONE|^stat::number_of_executed_units|^stat::peak_rss|ERROR|SUMMARY|Test unit written|^==[0-9]+==' ||
+    grep -E '^#[0-9]+[[:space:]]+DONE|^stat::|ERROR|SUMMARY|Test unit written|^==[0-9]+==|No such file' ||
     true
   [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
 }
 
-run_target formula "$asan/fuzz_seeds"
-run_target worksheet "$root/fuzz/corpus/worksheet"
-if [ -x "$asan/quentax_direct_fuzz" ]; then run_target direct "$root/fuzz/corpus/direct"; fi
+run_target formula quentax_fuzz "$asan/fuzz_seeds"
+run_target worksheet quentax_worksheet_fuzz "$root/fuzz/corpus/worksheet"
+run_target direct quentax_direct_fuzz "$root/fuzz/corpus/direct"
 
 echo "== soak: a million mixed calls; reload: 1,000 cycles"
 QUENTAX_SOAK_CALLS=1000000 QUENTAX_RELOAD_CYCLES=1000 \

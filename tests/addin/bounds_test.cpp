@@ -63,6 +63,9 @@ struct Bound {
     std::string limit;
     std::string largest;
     std::vector<Past> past;
+    // A lattice of some 10^8 nodes at the largest values: minutes unoptimised under the
+    // sanitizers, so its largest call runs in the optimised lanes only.
+    bool lattice = false;
 };
 
 std::string strip_caps(const char* kind, int n, int steps) {
@@ -140,10 +143,12 @@ const std::vector<Bound>& bounds() {
     static const std::vector<Bound> table = {
         {{"AMERB", "xAMERB"}, "Nsteps 2 to 20,000",
          "@(100,100,0.05,0.02,0.2,365,1,20000,8)",
-         {{"@(100,100,0.05,0.02,0.2,365,1,20001,8)", xlerrNum}, {"@(100,100,0.05,0.02,0.2,365,1,1,8)", xlerrNum}}},
+         {{"@(100,100,0.05,0.02,0.2,365,1,20001,8)", xlerrNum}, {"@(100,100,0.05,0.02,0.2,365,1,1,8)", xlerrNum}},
+         true},
         {{"IMPVOLAB", "xIMPVOLAB"}, "Nsteps 1 to 2,000; Accuracy 0 or more; at most 1,000 lattices",
          "@(10,100,100,0.05,0.02,1e8,365,2,2000,0)",
-         {{"@(10,100,100,0.05,0.02,5,365,2,2001,0)", xlerrNum}, {"@(10,100,100,0.05,0.02,5,365,2,2000,-1)", xlerrNum}}},
+         {{"@(10,100,100,0.05,0.02,5,365,2,2001,0)", xlerrNum}, {"@(10,100,100,0.05,0.02,5,365,2,2000,-1)", xlerrNum}},
+         true},
         {{"EIMPVOL", "xEIMPVOL"}, "Maxiter above 500 counts as 500",
          "@(1,10,100,100,365,0.05,0.02,5,-1,1e9)", {}},
         {{"AGC", "xAGC"}, "AvgEnd - AvgStart + 1 at most 36,600 daily fixings",
@@ -254,17 +259,21 @@ TEST_F(Bounds, LargestAcceptedValuesPriceInBoundedTimeAndOneStepMoreIsRefused) {
     testing::internal::CaptureStderr();
     for (const Bound& b : bounds()) {
         // The twins share their body: the largest call once, the refusals for every name.
-        ValueStore store;
-        const auto start = std::chrono::steady_clock::now();
-        const Shown largest = evaluate(with_name(b.largest, b.functions[0]), store);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        EXPECT_FALSE(largest.is_error) << b.functions[0] << " at " << b.limit << ": error " << largest.error;
-        EXPECT_LT(seconds, kGenerousSeconds) << b.functions[0] << " at " << b.limit;
-        std::printf("%-10s at its largest values: %.3f s\n", b.functions[0].c_str(), seconds);
+        if (kSanitized && b.lattice) {
+            std::printf("%-10s at its largest values: in the optimised lanes\n", b.functions[0].c_str());
+        } else {
+            ValueStore store;
+            const auto start = std::chrono::steady_clock::now();
+            const Shown largest = evaluate(with_name(b.largest, b.functions[0]), store);
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            EXPECT_FALSE(largest.is_error) << b.functions[0] << " at " << b.limit << ": error " << largest.error;
+            EXPECT_LT(seconds, kGenerousSeconds) << b.functions[0] << " at " << b.limit;
+            std::printf("%-10s at its largest values: %.3f s\n", b.functions[0].c_str(), seconds);
+        }
         for (const std::string& name : b.functions) {
             for (const Past& past : b.past) {
-                ValueStore past_store;
-                const Shown s = evaluate(with_name(past.formula, name), past_store);
+                ValueStore store;
+                const Shown s = evaluate(with_name(past.formula, name), store);
                 EXPECT_TRUE(s.is_error && s.error == past.error)
                     << name << " past " << b.limit << ": " << (s.is_error ? s.error : s.number);
             }
