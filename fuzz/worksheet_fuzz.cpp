@@ -41,5 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const XLOPER* answer = l.host.call(*function, args);
     if (!is_cell_answer(answer)) std::abort();
     if (l.host.outstanding() != 0 || l.host.bad_frees() != 0) std::abort();
+    l.host.clear_call_log();  // the host's record of requests would otherwise grow with every run
     return 0;
 }
