@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every test: natively as released, natively under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and as the real 32-bit and 64-bit Windows files under Wine, each in
-# its own Wine prefix (the test suite, the files' machine type, imports and exports, and the
-# native and Windows command lines on the same formulas).
+# UndefinedBehaviorSanitizer (with short fuzzing runs), the threads test under ThreadSanitizer,
+# and as the real 32-bit and 64-bit Windows files under Wine, each in its own Wine prefix (the
+# test suite, the files' machine type, imports and exports, and the native and Windows command
+# lines on the same formulas).
 # The benchmarks are built (not run) in the first, and the Python package is built and tested
 # (pytest, through ctest) there only.
 set -euo pipefail
@@ -29,6 +30,15 @@ echo "== tests (AddressSanitizer + UndefinedBehaviorSanitizer, clang)"
 "$root/scripts/build.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DQUENTAX_SANITIZE=ON \
   -DCMAKE_CXX_COMPILER=clang++
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest "$root/build-asan"
+
+echo "== threads (ThreadSanitizer, clang): four threads on every direct export"
+cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENTAX_TSAN=ON \
+  -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build "$root/build-tsan" -j 2 --target quentax_threads >/dev/null
+(cd "$root/build-tsan" && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -R '^direct_threads$') |
+  tee "$root/build-tsan/ctest.log"
+[ "${PIPESTATUS[0]}" -eq 0 ] || exit 1
+passed=$((passed + 1))
 
 # windows_lane BITS BUILD_DIR TOOLCHAIN WINEARCH: cross-builds the Windows files and runs their
 # tests under Wine, in a prefix of the lane's own.

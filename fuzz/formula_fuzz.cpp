@@ -37,5 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint16_t type = answer == nullptr ? 0 : answer->xltype & kTypeMask;
     if (type != xltypeNum && type != xltypeErr) std::abort();
     if (h.outstanding() != 0 || h.bad_frees() != 0) std::abort();
+    h.clear_call_log();  // the host's record of requests would otherwise grow with every run
     return 0;
 }

@@ -15,10 +15,12 @@ CellResult eimpvol_body(const double* a, int) {
 }
 
 // Premium, Price, Strike, IntRt, Yield, MaxVol, ExpDays, OptType, Nsteps, Accuracy. Up to 1000
-// lattices per call: Nsteps outside 1..2000 is refused with #NUM!.
+// lattices per call: Nsteps outside 1..2000 is refused with #NUM!, and so is an Accuracy below 0,
+// which no search can meet (it would run all 1000 lattices only to report no convergence).
 CellResult impvolab_body(const double* a, int) {
     const int steps = truncate_to_int(a[8]);
     if (steps < kMinSteps || steps > kAmericanImpliedMaxSteps) return CellResult::refuse(xlerrNum);
+    if (!(a[9] >= 0)) return CellResult::refuse(xlerrNum);
     return implied_vol_american(a[0], a[1], a[2], a[6] / kDaysPerYear, a[3], a[4], a[5],
                                 truncate_to_int(a[7]), steps, a[9]);
 }
