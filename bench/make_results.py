@@ -1,0 +1,200 @@
+#!/usr/bin/env python3
+"""make_results.py RESULTS_JSON CALLS_TXT OUT_MD: the table of one benchmark run.
+
+Reads Google Benchmark's JSON (medians of the repetitions) and the call counts of
+quentax_bench_calls, and writes bench/RESULTS.md: the floors, every family through its export and
+its model, the QuantLib pairs, and where each target stands. Times are CPU time per call (the
+machine is shared, so wall time counts other processes' turns), except the command line's
+manual time.
+"""
+import json
+import math
+import sys
+
+
+def load(path):
+    with open(path) as f:
+        data = json.load(f)
+    medians, context = {}, data.get("context", {})
+    for b in data["benchmarks"]:
+        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+            continue
+        name = b.get("run_name", b["name"])
+        scale = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}[b.get("time_unit", "ns")]
+        medians[name] = {
+            "cpu": b["cpu_time"] * scale,
+            "real": b["real_time"] * scale,
+            "reps": b.get("repetitions", 1),
+            **{k: v for k, v in b.items() if k in ("value", "price")},
+        }
+    return medians, context
+
+
+def load_calls(path):
+    calls = {}
+    with open(path) as f:
+        next(f)
+        for line in f:
+            label, e, l, p = line.split()
+            calls[label] = (int(e), int(l), int(p))
+    return calls
+
+
+def ns(x):
+    if x is None or (isinstance(x, float) and math.isnan(x)):
+        return "-"
+    if x >= 1e6:
+        return f"{x / 1e6:.3g} ms"
+    if x >= 1e3:
+        return f"{x / 1e3:.3g} µs"
+    return f"{x:.3g} ns"
+
+
+def ratio(a, b):
+    return f"{a / b:.2f}" if a and b else "-"
+
+
+# Rows that are one closed form (the model routine is the formula and nothing else), by label.
+CLOSED_FORMS = ["EURO", "EURO_Forward", "FOREXCH", "DIGITAL", "COD", "COMBOPT", "BRRR", "LKBK",
+                "RBOW", "HEAT", "WSPRD", "QUANTO", "ASN", "BASVOL2d"]
+# The targets' functions and their QuantLib pairs.
+ENGINE_TARGETS = [("EURO", "european_engine"), ("BRRR", "barrier"), ("LKBK", "lookback_floating"),
+                  ("CMPDV", "compound"), ("RBOW", "rainbow_stulz"), ("DIGITAL", "digital")]
+
+
+def main():
+    results, context = load(sys.argv[1])
+    calls = load_calls(sys.argv[2])
+    out = []
+    w = out.append
+    cpu = lambda name: results.get(name, {}).get("cpu")
+    reps = max((r["reps"] for r in results.values()), default=1)
+
+    w("# Benchmark results\n")
+    w(f"One run of `bench/run.sh` on {context.get('date', '?')}: {context.get('num_cpus', '?')} CPUs at "
+      f"{context.get('mhz_per_cpu', '?')} MHz, load average {', '.join(f'{x:.1f}' for x in context.get('load_avg', []))} "
+      "at the start. "
+      f"Each time is the median of {reps} repetitions, interleaved at random; every benchmark starts "
+      "with the vector registers' upper halves cleared (`vzeroupper`). Times are CPU time per call. "
+      "The machine has 2 cores and was shared with other builds during the run, so single numbers "
+      "move by tens of percent from run to run; the ratios, taken from the same run, move less.\n")
+
+    # Floors.
+    e, l, p = cpu("Floor/exp"), cpu("Floor/log"), cpu("Floor/pow")
+    w("## Floors\n")
+    w("| floor | time |\n|---|---|")
+    for name in ["Floor/exp", "Floor/log", "Floor/pow", "Floor/norm_cdf", "Floor/textbook_call"]:
+        w(f"| `{name.split('/')[1]}` | {ns(cpu(name))} |")
+    w("")
+
+    # Families.
+    w("## Every family: export and model\n")
+    w("Export: the worksheet function through its export, host values in, RetType 0. Model: the "
+      "routine behind it alone, one value or one lattice, on the same numbers. Frame: export less "
+      "model. Calls: exp, log and pow calls of one model call (counted by `quentax_bench_calls`); "
+      "floor: those calls at the measured costs above, for the rows that are one closed form.\n")
+    w("| row | export | model | frame | calls exp/log/pow | model / floor | what the export computes |")
+    w("|---|---|---|---|---|---|---|")
+    labels = [k[len("Export/"):] for k in results if k.startswith("Export/")]
+    frames = []
+    closed = {}
+    for label in labels:
+        ex, mo = cpu("Export/" + label), cpu("Model/" + label)
+        c = calls.get(label)
+        floor_txt = "-"
+        if label in CLOSED_FORMS and c and e and l and p:
+            floor = c[0] * e + c[1] * l + c[2] * p
+            closed[label] = (mo, floor)
+            floor_txt = ratio(mo, floor)
+        frame = ex - mo if ex and mo else None
+        if frame is not None and mo < 2000:
+            frames.append((label, frame))
+        note = NOTES.get(label.split("/")[0], "")
+        w(f"| `{label}` | {ns(ex)} | {ns(mo)} | {ns(frame) if frame is not None and mo < 2000 else '-'} | "
+          f"{'/'.join(map(str, c)) if c else '-'} | {floor_txt} | {note} |")
+    w("")
+    w("Frame cost is shown where the model takes under 2 µs; above that the difference is within "
+      "the noise of the model's own time.\n")
+
+    # QuantLib.
+    pairs = sorted({k.split("/")[1] + ("/" + k.split("/")[2] if k.count("/") == 3 else "")
+                    for k in results if k.startswith("Pair/")})
+    if pairs:
+        w("## Beside QuantLib\n")
+        w("Same inputs on both sides, one process. QuantLib's engines are timed through the "
+          "instrument, recalculated every iteration; `european_value` against `blackFormula` and "
+          "`european_greeks` (six of our calls) against one `BlackCalculator` from the raw inputs.\n")
+        w("| model | ours | QuantLib | ours / QuantLib | our price | QuantLib's | difference |")
+        w("|---|---|---|---|---|---|---|")
+        for pr in pairs:
+            o, q = results.get(f"Pair/{pr}/ours", {}), results.get(f"Pair/{pr}/quantlib", {})
+            op, qp = o.get("price"), q.get("price")
+            diff = f"{op - qp:+.3g}" if op is not None and qp is not None else "-"
+            w(f"| `{pr}` | {ns(o.get('cpu'))} | {ns(q.get('cpu'))} | {ratio(o.get('cpu'), q.get('cpu'))} | "
+              f"{op:.8g} | {qp:.8g} | {diff} |" if op is not None and qp is not None else
+              f"| `{pr}` | {ns(o.get('cpu'))} | {ns(q.get('cpu'))} | - | - | - | - |")
+        w("")
+
+    # Other benchmarks.
+    rest = [k for k in results if not k.split("/")[0] in ("Export", "Model", "Pair", "Floor")]
+    if rest:
+        w("## Other benchmarks\n")
+        w("| benchmark | time |\n|---|---|")
+        for k in rest:
+            t = results[k]["real"] if k.startswith("CliBatchLine") else results[k]["cpu"]
+            w(f"| `{k}` | {ns(t)} |")
+        w("")
+
+    # Targets.
+    w("## Targets\n")
+    holds = lambda ok: "holds" if ok else "missed"
+    for label, (mo, floor) in closed.items():
+        w(f"- `{label}` within 1.5x its transcendental calls: {mo / floor:.2f}x, {holds(mo <= 1.5 * floor)}.")
+    for fn, pr in ENGINE_TARGETS:
+        o, q = cpu(f"Pair/{pr}/ours"), cpu(f"Pair/{pr}/quantlib")
+        ex = cpu("Export/" + fn)
+        if o and q:
+            w(f"- `{fn}` at least 3x faster than QuantLib's engine (`{pr}`): model {q / o:.1f}x, "
+              f"export {q / ex:.1f}x, {holds(q >= 3 * ex)} through the export.")
+    o, q = cpu("Pair/european_value/ours"), cpu("Pair/european_value/quantlib")
+    if o and q:
+        w(f"- European value no slower than `blackFormula`: {o / q:.2f}x its time, {holds(o <= q)}.")
+    o, q = cpu("Pair/binomial_trigeorgis/1000/ours"), cpu("Pair/binomial_trigeorgis/1000/quantlib")
+    if o and q:
+        w(f"- `AMERB` at 1000 steps, one lattice at most 0.2x QuantLib's Trigeorgis tree: {o / q:.3f}x, {holds(o <= 0.2 * q)}.")
+    if frames:
+        worst = max(frames, key=lambda x: x[1])
+        med = sorted(f for _, f in frames)[len(frames) // 2]
+        w(f"- Frame cost under 30 ns: median {med:.0f} ns over the rows with a model under 2 µs, the "
+          f"largest {worst[1]:.0f} ns (`{worst[0]}`), {holds(med < 30)} for the median.")
+    cli, ex = results.get("CliBatchLine", {}).get("real"), cpu("Export/EURO")
+    if cli and ex:
+        w(f"- Batch command line within 10x the export per line: {cli / ex:.1f}x, {holds(cli <= 10 * ex)}.")
+    w("")
+    with open(sys.argv[3], "w") as f:
+        f.write("\n".join(out))
+
+
+# What one export call computes beyond one model call, by function.
+NOTES = {
+    "AMER": "price and seven sensitivities",
+    "AMERB": "the lattices its RetType needs: one for RetType 0 and 1",
+    "ASN": "seven outputs, six by revaluation",
+    "ASV": "seven outputs, six by revaluation",
+    "LKBK": "seven outputs from eleven values",
+    "COD": "six outputs from seven values",
+    "OSTRIP": "seven outputs per day",
+    "OSTRIP2": "eleven outputs, eight strips",
+    "WARRANT": "the value",
+    "YRSTRIP": "daily options priced, sorted and allotted",
+    "SPRDOPT": "one 55-node quadrature (110 with the blend near |rho| = 1)",
+    "OSTRIPSPRD": "one spread quadrature a day",
+    "RUZER": "two basket reductions and a spread quadrature",
+    "IMPVOLAB": "a root search over 200-step lattices",
+    "EIMPVOL": "a bisection on the three-term-normal value",
+    "CMPDV": "a critical-price search and a bivariate normal",
+    "BOST": "a bisection over strikes",
+}
+
+if __name__ == "__main__":
+    main()
