@@ -2,7 +2,9 @@
 # compare_batch.sh NATIVE_CLI WINDOWS_CLI FORMULA_DIR: the same batch of formulas through the
 # native command line and through the Windows one under Wine (one Wine start for the batch) must
 # print the same lines: errors identical, numbers identical or within 1e-9 relative (1e-6 for a
-# line marked "#~" at its end, an output made by second differences of bumped values).
+# line marked "#~" at its end, an output made by differences of bumped values; 1e-3 for "#~~",
+# a second difference over a whole quadrature valuation with a 2^-15 step, where the last bits of
+# the platform's exp and log weigh 1/h^2 = 2^30 times).
 set -uo pipefail
 source "$(dirname "$0")/wine_env.sh"
 native=$1
@@ -13,8 +15,8 @@ trap 'rm -rf "$work"' EXIT
 
 # One formula per line; the tolerance mark is taken off before the formula is evaluated.
 cat "$formulas"/*.txt | grep -v '^[[:space:]]*#' | grep -v '^[[:space:]]*$' > "$work/lines"
-sed 's/[[:space:]]*#~[[:space:]]*$//' "$work/lines" > "$work/batch"
-awk '{print (/#~[[:space:]]*$/ ? 1e-6 : 1e-9)}' "$work/lines" > "$work/tolerance"
+sed 's/[[:space:]]*#~~*[[:space:]]*$//' "$work/lines" > "$work/batch"
+awk '{print (/#~~[[:space:]]*$/ ? 1e-3 : /#~[[:space:]]*$/ ? 1e-6 : 1e-9)}' "$work/lines" > "$work/tolerance"
 
 # Every registered function must be in the batch.
 missing=0
