@@ -35,8 +35,8 @@ def load_calls(path):
     with open(path) as f:
         next(f)
         for line in f:
-            label, e, l, p = line.split()
-            calls[label] = (int(e), int(l), int(p))
+            label, *counts = line.split()
+            calls[label] = tuple(int(c) for c in counts)
     return calls
 
 
@@ -55,8 +55,8 @@ def ratio(a, b):
 
 
 # Rows that are one closed form (the model routine is the formula and nothing else), by label.
-CLOSED_FORMS = ["EURO", "EURO_Forward", "FOREXCH", "DIGITAL", "COD", "COMBOPT", "BRRR", "LKBK",
-                "RBOW", "HEAT", "WSPRD", "QUANTO", "ASN", "BASVOL2d"]
+CLOSED_FORMS = ["EURO", "EURO_Forward", "FOREXCH", "DIGITAL", "COD", "CODPREM", "COMBOPT", "BRRR",
+                "LKBK", "RBOW", "HEAT", "WSPRD", "QUANTO", "BASVOL2d"]
 # The targets' functions and their QuantLib pairs.
 ENGINE_TARGETS = [("EURO", "european_engine"), ("BRRR", "barrier"), ("LKBK", "lookback_floating"),
                   ("CMPDV", "compound"), ("RBOW", "rainbow_stulz"), ("DIGITAL", "digital")]
@@ -80,7 +80,7 @@ def main():
       "move by tens of percent from run to run; the ratios, taken from the same run, move less.\n")
 
     # Floors.
-    e, l, p = cpu("Floor/exp"), cpu("Floor/log"), cpu("Floor/pow")
+    e, l, p, n = cpu("Floor/exp"), cpu("Floor/log"), cpu("Floor/pow"), cpu("Floor/norm_cdf")
     w("## Floors\n")
     w("| floor | time |\n|---|---|")
     for name in ["Floor/exp", "Floor/log", "Floor/pow", "Floor/norm_cdf", "Floor/textbook_call"]:
@@ -91,30 +91,39 @@ def main():
     w("## Every family: export and model\n")
     w("Export: the worksheet function through its export, host values in, RetType 0. Model: the "
       "routine behind it alone, one value or one lattice, on the same numbers. Frame: export less "
-      "model. Calls: exp, log and pow calls of one model call (counted by `quentax_bench_calls`); "
-      "floor: those calls at the measured costs above, for the rows that are one closed form.\n")
-    w("| row | export | model | frame | calls exp/log/pow | model / floor | what the export computes |")
+      "model. Calls: the exp, log, pow and normal distribution (`norm_cdf`) calls of one model call, "
+      "counted by `quentax_bench_calls` (an exp inside `norm_cdf` counts as part of it); floor: "
+      "those calls at the costs measured above, for the rows whose model is one closed form.\n")
+    w("| row | export | model | frame | calls exp/log/pow/N | model / floor | what the export computes |")
     w("|---|---|---|---|---|---|---|")
     labels = [k[len("Export/"):] for k in results if k.startswith("Export/")]
     frames = []
+    differing = []
     closed = {}
     for label in labels:
         ex, mo = cpu("Export/" + label), cpu("Model/" + label)
         c = calls.get(label)
         floor_txt = "-"
-        if label in CLOSED_FORMS and c and e and l and p:
-            floor = c[0] * e + c[1] * l + c[2] * p
+        if label in CLOSED_FORMS and c and e and l and p and n:
+            floor = c[0] * e + c[1] * l + c[2] * p + c[3] * n
             closed[label] = (mo, floor)
             floor_txt = ratio(mo, floor)
         frame = ex - mo if ex and mo else None
-        if frame is not None and mo < 2000:
+        same = results.get("Export/" + label, {}).get("value") == results.get("Model/" + label, {}).get("value")
+        if not same:
+            differing.append(label)
+        if frame is not None and mo < 2000 and same and label.split("/")[0] not in EXTRA_WORK:
             frames.append((label, frame))
         note = NOTES.get(label.split("/")[0], "")
         w(f"| `{label}` | {ns(ex)} | {ns(mo)} | {ns(frame) if frame is not None and mo < 2000 else '-'} | "
           f"{'/'.join(map(str, c)) if c else '-'} | {floor_txt} | {note} |")
     w("")
     w("Frame cost is shown where the model takes under 2 µs; above that the difference is within "
-      "the noise of the model's own time.\n")
+      "the noise of the model's own time. The range functions' frame includes the emulated host's "
+      "`xlCoerce` of each array argument, which records every request it serves.\n")
+    w("Every export returned its model's number: " +
+      ("yes." if not differing else "no: " + ", ".join(f"`{d}`" for d in differing) +
+       " (their export computes more than the model row, or differs).") + "\n")
 
     # QuantLib.
     pairs = sorted({k.split("/")[1] + ("/" + k.split("/")[2] if k.count("/") == 3 else "")
@@ -165,8 +174,11 @@ def main():
     if frames:
         worst = max(frames, key=lambda x: x[1])
         med = sorted(f for _, f in frames)[len(frames) // 2]
-        w(f"- Frame cost under 30 ns: median {med:.0f} ns over the rows with a model under 2 µs, the "
-          f"largest {worst[1]:.0f} ns (`{worst[0]}`), {holds(med < 30)} for the median.")
+        scalar = [f for lbl, f in frames if lbl.split("/")[0] not in RANGE_FUNCTIONS]
+        smed = sorted(scalar)[len(scalar) // 2] if scalar else float("nan")
+        w(f"- Frame cost under 30 ns: median {smed:.0f} ns over the scalar functions whose export "
+          f"computes what the model row does (model under 2 µs), {holds(smed < 30)}; over all such "
+          f"rows, range functions included, median {med:.0f} ns, largest {worst[1]:.0f} ns (`{worst[0]}`).")
     cli, ex = results.get("CliBatchLine", {}).get("real"), cpu("Export/EURO")
     if cli and ex:
         w(f"- Batch command line within 10x the export per line: {cli / ex:.1f}x, {holds(cli <= 10 * ex)}.")
@@ -175,13 +187,29 @@ def main():
         f.write("\n".join(out))
 
 
+# Functions whose export computes more than the model row (all outputs, or every lattice).
+EXTRA_WORK = {"COD"}
+# Functions that take ranges: their frame coerces each array through the host.
+RANGE_FUNCTIONS = {"ASTRIP", "ASTRIPMV", "YRSTRIP", "BASVOL", "BASVOLT", "BASCORR", "XCAP", "XCOL",
+                   "XCOL2", "XCOL3", "SWAPTION", "SWAPTION1", "CMPASN"}
+
 # What one export call computes beyond one model call, by function.
 NOTES = {
     "AMER": "price and seven sensitivities",
     "AMERB": "the lattices its RetType needs: one for RetType 0 and 1",
-    "ASN": "seven outputs, six by revaluation",
+    "ASN": "seven outputs, six by revaluation (the model row too)",
+    "AGC": "one pass over the window's fixings",
+    "CMPASN": "an average price value at every terminal node",
+    "ASNSPRD": "one spread quadrature",
+    "ASNSPRD2": "one spread quadrature",
+    "XCAP": "one tree, caplets at every terminal node",
+    "XCOL": "one tree",
+    "XCOL2": "one tree",
+    "XCOL3": "one tree",
+    "SWAPTION": "price and every sensitivity",
+    "SWAPTION1": "price and every sensitivity",
     "ASV": "seven outputs, six by revaluation",
-    "LKBK": "seven outputs from eleven values",
+    "LKBK": "the value alone for RetType 0 (seven outputs from eleven values otherwise)",
     "COD": "six outputs from seven values",
     "OSTRIP": "seven outputs per day",
     "OSTRIP2": "eleven outputs, eight strips",

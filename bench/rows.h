@@ -60,15 +60,19 @@ std::string column(int n, F element) {
     return s + "}";
 }
 
-// The rows of the families whose headers include asian_strip.h, and of all the others: the strip
-// headers of the two strip families declare enumerators of the same names, so they live in
-// separate sources.
+// The rows by family group, each group in a source of its own: the strip headers of the asian,
+// path and rates families declare enumerators of the same names (kStripDelta, kStripValue, ...),
+// so no source can include two of them.
 std::vector<Row> asian_strip_rows();
+std::vector<Row> asian_ext_rows();
+std::vector<Row> rates_rows();
 std::vector<Row> other_rows();
 
 inline std::vector<Row> all() {
     std::vector<Row> r = other_rows();
-    for (Row& row : asian_strip_rows()) r.push_back(std::move(row));
+    for (auto more : {asian_strip_rows, asian_ext_rows, rates_rows}) {
+        for (Row& row : more()) r.push_back(std::move(row));
+    }
     return r;
 }
 
