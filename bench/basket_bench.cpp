@@ -75,6 +75,7 @@ void BasvolThroughExport256(benchmark::State& state) {
     args.push_back(values.number(1.0));
     const Registration* basvol_ws = host.find_function("BASVOL");
     for (auto _ : state) benchmark::DoNotOptimize(host.call(*basvol_ws, args));
+    host.clear_call_log();
 }
 BENCHMARK(BasvolThroughExport256);
 

@@ -18,8 +18,16 @@ void run_export(benchmark::State& state, const std::string& formula) {
         state.SkipWithError(call.error().c_str());
         return;
     }
-    for (auto _ : state) benchmark::DoNotOptimize(call.call());
+    // The emulated host records every request it serves (a range argument's xlCoerce and
+    // xlFree): emptied now and then, the record stays small, as a real host keeps none.
+    EmulatedHost& host = shared_host();
+    unsigned calls = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(call.call());
+        if ((++calls & 255) == 0) host.clear_call_log();
+    }
     state.counters["value"] = call.value();
+    host.clear_call_log();
 }
 
 void run_model(benchmark::State& state, rows::Model model, const std::string& formula) {

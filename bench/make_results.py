@@ -77,7 +77,9 @@ def main():
       f"Each time is the median of {reps} repetitions, interleaved at random; every benchmark starts "
       "with the vector registers' upper halves cleared (`vzeroupper`). Times are CPU time per call. "
       "The machine has 2 cores and was shared with other builds during the run, so single numbers "
-      "move by tens of percent from run to run; the ratios, taken from the same run, move less.\n")
+      "move by tens of percent from run to run; the ratios, taken from the same run, move less. "
+      "(Google Benchmark's warning that it was built as DEBUG concerns Debian's build of the "
+      "benchmark library itself; our code is built Release.)\n")
 
     # Floors.
     e, l, p, n = cpu("Floor/exp"), cpu("Floor/log"), cpu("Floor/pow"), cpu("Floor/norm_cdf")
@@ -96,7 +98,9 @@ def main():
       "those calls at the costs measured above, for the rows whose model is one closed form.\n")
     w("| row | export | model | frame | calls exp/log/pow/N | model / floor | what the export computes |")
     w("|---|---|---|---|---|---|---|")
-    labels = [k[len("Export/"):] for k in results if k.startswith("Export/")]
+    # In the order of the rows (the call counter lists them so), then any others.
+    labels = [k for k in calls if "Export/" + k in results]
+    labels += [k[len("Export/"):] for k in results if k.startswith("Export/") and k[len("Export/"):] not in labels]
     frames = []
     differing = []
     closed = {}
@@ -149,7 +153,7 @@ def main():
     if rest:
         w("## Other benchmarks\n")
         w("| benchmark | time |\n|---|---|")
-        for k in rest:
+        for k in sorted(rest):
             t = results[k]["real"] if k.startswith("CliBatchLine") else results[k]["cpu"]
             w(f"| `{k}` | {ns(t)} |")
         w("")

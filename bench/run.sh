@@ -23,8 +23,8 @@ fi
 build="$root/build-bench"
 "$root/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=Release -DQUENTAX_TESTS=OFF -DQUENTAX_BENCH=ON
 "$build/quentax_bench_calls" >"$build/calls.txt"
-"$build/quentax_bench" --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
-  --benchmark_min_time=0.2 --benchmark_out="$build/results.json" --benchmark_out_format=json "$@"
+"$build/quentax_bench" --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
+  --benchmark_min_time=0.1 --benchmark_out="$build/results.json" --benchmark_out_format=json "$@"
 /usr/bin/python3 "$root/bench/make_results.py" "$build/results.json" "$build/calls.txt" \
   "$root/bench/RESULTS.md"
 echo "wrote bench/RESULTS.md" >&2
