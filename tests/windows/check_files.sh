@@ -2,7 +2,8 @@
 # check_files.sh BUILD_DIR SOURCE_DIR: the Windows files import and export what they should.
 # QUENTAX.xll imports only Windows' own DLLs and the host's call library (the callback by ordinal
 # 3, nothing else), exports every built worksheet function and the lifecycle entry points under
-# their plain names, each as a standard-call function taking four bytes per argument.
+# their plain names, each as a standard-call function taking four bytes per argument; so does
+# QuentaxDLL.dll with the functions of its header.
 set -euo pipefail
 build=$1
 source=$2
@@ -45,9 +46,35 @@ done
 xlcall_headers=$("$objdump" -p "$build/XLCALL32.DLL")
 grep -Eq '\[ *2\] \+base\[ *3\]' <<<"$xlcall_headers" || fail "XLCALL32.DLL has no ordinal 3"
 
+# QuentaxDLL.dll imports only Windows' own DLLs and exports exactly the functions of its header,
+# each as a standard-call function (double 8 bytes; int and pointers 4).
+dll="$build/QuentaxDLL.dll"
+header="$build/include/QuentaxDLL.h"
+dll_headers=$("$objdump" -p "$dll")
+dll_imports=$(awk '/DLL Name:/ {print $3}' <<<"$dll_headers" | sort -u)
+for import in $dll_imports; do
+  case "${import^^}" in
+    KERNEL32.DLL | MSVCRT.DLL) ;;
+    *) fail "QuentaxDLL.dll imports $import" ;;
+  esac
+done
+prototypes=$(sed -n 's/^QX_DLL_API double QX_DLL_CALL \([A-Za-z0-9_]*\)(\(.*\));$/\1 \2/p' "$header")
+[ -n "$prototypes" ] || fail "no prototypes in $header"
+dll_exports=$(sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' <<<"$dll_headers" | awk '/^\t\[/ {print $NF}' | sort)
+if [ "$dll_exports" != "$(awk '{print $1}' <<<"$prototypes" | sort)" ]; then
+  fail "QuentaxDLL.dll exports differ from its header:"
+  diff <(awk '{print $1}' <<<"$prototypes" | sort) <(echo "$dll_exports") || true
+fi
+dll_symbols=$("$objdump" -t "$dll")
+while read -r name params; do
+  bytes=$(tr ',' '\n' <<<"$params" | awk '{b += ($1 == "double" && $2 !~ /\*/) ? 8 : 4} END {print b}')
+  grep -q "_${name}@${bytes}\$" <<<"$dll_symbols" || fail "$name is not a standard-call export of $bytes argument bytes"
+done <<<"$prototypes"
+
 count=$(wc -l <<<"$exports")
 if [ "$failures" -eq 0 ]; then
   echo "QUENTAX.xll: $count exports, imports $(echo $imports | tr '\n' ' ')"
+  echo "QuentaxDLL.dll: $(wc -l <<<"$dll_exports") exports, imports $(echo $dll_imports | tr '\n' ' ')"
   echo "1 passed, 0 failed"
 else
   echo "0 passed, 1 failed"

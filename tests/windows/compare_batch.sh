@@ -51,7 +51,7 @@ paste -d '\t' "$work/tolerance" "$work/native" "$work/windows" "$work/batch" | a
   END {
     summary = sprintf("%d formulas: %d bit-identical, %d within tolerance, %d different", lines, identical, close_enough, bad)
     print summary
-    if (ENVIRON["QUENTAX_BATCH_SUMMARY"] != "") print "native vs Windows: " summary > ENVIRON["QUENTAX_BATCH_SUMMARY"]
+    if (ENVIRON["QUENTAX_BATCH_SUMMARY"] != "") print "native vs Windows: " summary >> ENVIRON["QUENTAX_BATCH_SUMMARY"]
     if (bad > 0 || lines == 0) { print "0 passed, 1 failed"; exit 1 }
     print "1 passed, 0 failed"
   }'
