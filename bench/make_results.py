@@ -92,12 +92,13 @@ def main():
     # Families.
     w("## Every family: export and model\n")
     w("Export: the worksheet function through its export, host values in, RetType 0. Model: the "
-      "routine behind it alone, one value or one lattice, on the same numbers. Frame: export less "
-      "model. Calls: the exp, log, pow and normal distribution (`norm_cdf`) calls of one model call, "
+      "routine behind it alone, one value or one lattice, on the same numbers. Direct call: the "
+      "direct-call library's export of the same model on the same numbers, where it has one. "
+      "Frame: export less model. Calls: the exp, log, pow and normal distribution (`norm_cdf`) calls of one model call, "
       "counted by `quentax_bench_calls` (an exp inside `norm_cdf` counts as part of it); floor: "
       "those calls at the costs measured above, for the rows whose model is one closed form.\n")
-    w("| row | export | model | frame | calls exp/log/pow/N | model / floor | what the export computes |")
-    w("|---|---|---|---|---|---|---|")
+    w("| row | export | direct call | model | frame | calls exp/log/pow/N | model / floor | what the export computes |")
+    w("|---|---|---|---|---|---|---|---|")
     # In the order of the rows (the call counter lists them so), then any others.
     labels = [k for k in calls if "Export/" + k in results]
     labels += [k[len("Export/"):] for k in results if k.startswith("Export/") and k[len("Export/"):] not in labels]
@@ -119,7 +120,7 @@ def main():
         if frame is not None and mo < 2000 and same and label.split("/")[0] not in EXTRA_WORK:
             frames.append((label, frame))
         note = NOTES.get(label.split("/")[0], "")
-        w(f"| `{label}` | {ns(ex)} | {ns(mo)} | {ns(frame) if frame is not None and mo < 2000 else '-'} | "
+        w(f"| `{label}` | {ns(ex)} | {ns(cpu('Direct/' + label))} | {ns(mo)} | {ns(frame) if frame is not None and mo < 2000 else '-'} | "
           f"{'/'.join(map(str, c)) if c else '-'} | {floor_txt} | {note} |")
     w("")
     w("Frame cost is shown where the model takes under 2 µs; above that the difference is within "
@@ -149,7 +150,7 @@ def main():
         w("")
 
     # Other benchmarks.
-    rest = [k for k in results if not k.split("/")[0] in ("Export", "Model", "Pair", "Floor")]
+    rest = [k for k in results if not k.split("/")[0] in ("Export", "Model", "Pair", "Floor", "Direct")]
     if rest:
         w("## Other benchmarks\n")
         w("| benchmark | time |\n|---|---|")
