@@ -184,13 +184,49 @@ def main():
         w(f"- Frame cost under 30 ns: median {smed:.0f} ns over the scalar functions whose export "
           f"computes what the model row does (model under 2 µs), {holds(smed < 30)}; over all such "
           f"rows, range functions included, median {med:.0f} ns, largest {worst[1]:.0f} ns (`{worst[0]}`).")
+    direct = [(lbl, cpu("Direct/" + lbl) - cpu("Model/" + lbl)) for lbl in labels
+              if cpu("Direct/" + lbl) and cpu("Model/" + lbl) and cpu("Model/" + lbl) < 2000]
+    if direct:
+        dmed = sorted(f for _, f in direct)[len(direct) // 2]
+        w(f"- The direct-call library's frame (direct call less model): median {dmed:.0f} ns over "
+          + ", ".join(f"`{l}` {f:.0f} ns" for l, f in direct) + ".")
     cli, ex = results.get("CliBatchLine", {}).get("real"), cpu("Export/EURO")
     if cli and ex:
         w(f"- Batch command line within 10x the export per line: {cli / ex:.1f}x, {holds(cli <= 10 * ex)}.")
     w("")
+    w(WHY)
     with open(sys.argv[3], "w") as f:
         f.write("\n".join(out))
 
+
+# What the profiles (perf, on this machine) showed where a target is missed.
+WHY = """## Why the misses miss
+
+- Closed forms against their transcendental calls (`HEAT`, `WSPRD`, `RBOW`, sometimes `DIGITAL`,
+  `QUANTO`): the floor times each call on its own, independent calls overlapping in the pipeline;
+  in a formula the calls form a chain (the log feeds d1, d1 feeds N(d1)) with square roots and
+  divisions between them, which the floor does not count. Profiled, `HEAT` spends about 40 % in
+  glibc's exp, 25 % in the normal polynomial and 17 % in its own square roots and divisions. Its
+  value also pays for the density term that only its sensitivities read: the exp stays because
+  the compiler must keep a call that can set errno. Making the value skip it would save one exp
+  (about 4 ns) and keep the numbers; the rest is the formula's own arithmetic.
+- `RBOW` beside Stulz's engine: the value makes three bivariate normals, which the quadrant
+  reflections turn into about five four-by-four Drezner quadratures: 86 exps, 56 % of the time in
+  glibc's exp and its call overhead, 25 % in the quadrature loop, whose exp calls force its
+  inputs out of registers and back. Computing the sixteen exponents first and their exps after
+  keeps the numbers bit for bit but gained less than the run-to-run noise (tried, not kept).
+  Three times QuantLib's engine needs fewer exps: a six-point rule on the whole plane
+  (Drezner-Wesolowsky 1990) or Genz's method, which change the numbers in the seventh digit.
+- Frame cost of the result-array functions (`LKBK`, `ASN`, `ASV`): the frame allocates, fills
+  with NaN and frees a 15-double block per call, as the add-in's design asks; malloc and free
+  are most of the 20 to 40 ns. Range functions: most of their export-minus-model time is the
+  emulated host serving `xlCoerce` and `xlFree` for each array (it copies the array and records
+  the request), and about 0.1 µs the frame's zeroing of its 18 KB block of range arguments; a
+  real host's coercion costs what it costs.
+- `dLKBK` (direct call) computes all eleven values of the lookback for RetType 0, ten times the
+  model's one; the same RetType shortcut as the worksheet's `LKBK` would bring it to the model's
+  cost.
+"""
 
 # Functions whose export computes more than the model row (all outputs, or every lattice).
 EXTRA_WORK = {"COD"}
