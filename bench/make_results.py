@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""make_results.py RESULTS_JSON CALLS_TXT OUT_MD: the table of one benchmark run.
+"""make_results.py RESULTS_JSON CALLS_TXT OUT_MD [EXCERPT_MD]: the table of one benchmark run.
 
 Reads Google Benchmark's JSON (medians of the repetitions) and the call counts of
 quentax_bench_calls, and writes bench/RESULTS.md: the floors, every family through its export and
@@ -197,6 +197,30 @@ def main():
     w(WHY)
     with open(sys.argv[3], "w") as f:
         f.write("\n".join(out))
+    if len(sys.argv) > 4:
+        write_excerpt(sys.argv[4], results, cpu)
+
+
+def write_excerpt(path, results, cpu):
+    """A few rows of the table, for the README."""
+    lines = ["| | ours: model / worksheet export | QuantLib | ours / QuantLib |", "|---|---|---|---|"]
+    picks = [("European value", "EURO", "european_value", "`blackFormula`"),
+             ("European option", "EURO", "european_engine", "European engine"),
+             ("Barrier", "BRRR", "barrier", "barrier engine"),
+             ("Floating lookback", "LKBK", "lookback_floating", "lookback engine"),
+             ("Compound", "CMPDV", "compound", "compound engine"),
+             ("Rainbow (call on max)", "RBOW", "rainbow_stulz", "Stulz engine"),
+             ("Cash-or-nothing", "DIGITAL", "digital", "European engine"),
+             ("American, 1000 steps", "AMERB/1000", "binomial_trigeorgis/1000", "Trigeorgis tree"),
+             ("Spread (quadrature / Kirk)", "SPRDOPT/rho0.5", "spread_kirk", "Kirk engine")]
+    for title, row, pair, theirs in picks:
+        q = cpu(f"Pair/{pair}/quantlib")
+        mo, ex = cpu("Model/" + row), cpu("Export/" + row)
+        if not (q and mo and ex):
+            continue
+        lines.append(f"| {title} | {ns(mo)} / {ns(ex)} | {theirs} {ns(q)} | {mo / q:.2f} / {ex / q:.2f} |")
+    with open(path, "w") as f:
+        f.write("\n".join(lines) + "\n")
 
 
 # What the profiles (perf, on this machine) showed where a target is missed.

@@ -2,9 +2,9 @@
 # bench/run.sh [benchmark options...]: builds the benchmarks as released, with QuantLib beside
 # them (Debian's libquantlib0-dev, installed here if missing: the benchmarks alone use it), runs
 # them once with repetitions interleaved at random, and writes the table of medians and ratios to
-# bench/RESULTS.md (the raw run to build-bench/results.json). Options are passed to the
-# benchmark executable and come after the defaults, so they can override them; with a
-# --benchmark_filter the table holds only what ran.
+# bench/RESULTS.md (the raw run to build-bench/results.json, a short excerpt for the README to
+# build-bench/excerpt.md). Options are passed to the benchmark executable and come after the
+# defaults, so they can override them; with a --benchmark_filter the table holds only what ran.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -26,5 +26,5 @@ build="$root/build-bench"
 "$build/quentax_bench" --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
   --benchmark_min_time=0.1 --benchmark_out="$build/results.json" --benchmark_out_format=json "$@"
 /usr/bin/python3 "$root/bench/make_results.py" "$build/results.json" "$build/calls.txt" \
-  "$root/bench/RESULTS.md"
+  "$root/bench/RESULTS.md" "$build/excerpt.md"
 echo "wrote bench/RESULTS.md" >&2
