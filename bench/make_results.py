@@ -203,22 +203,22 @@ def main():
 
 def write_excerpt(path, results, cpu):
     """A few rows of the table, for the README."""
-    lines = ["| | ours: model / worksheet export | QuantLib | ours / QuantLib |", "|---|---|---|---|"]
+    lines = ["| model | ours | QuantLib | ours / QuantLib | the worksheet function through its export |",
+             "|---|---|---|---|---|"]
     picks = [("European value", "EURO", "european_value", "`blackFormula`"),
              ("European option", "EURO", "european_engine", "European engine"),
              ("Barrier", "BRRR", "barrier", "barrier engine"),
              ("Floating lookback", "LKBK", "lookback_floating", "lookback engine"),
              ("Compound", "CMPDV", "compound", "compound engine"),
-             ("Rainbow (call on max)", "RBOW", "rainbow_stulz", "Stulz engine"),
+             ("Rainbow, call on the maximum", "RBOW", "rainbow_stulz", "Stulz engine"),
              ("Cash-or-nothing", "DIGITAL", "digital", "European engine"),
              ("American, 1000 steps", "AMERB/1000", "binomial_trigeorgis/1000", "Trigeorgis tree"),
-             ("Spread (quadrature / Kirk)", "SPRDOPT/rho0.5", "spread_kirk", "Kirk engine")]
+             ("Spread: our quadrature, Kirk", "SPRDOPT/rho0.5", "spread_kirk", "Kirk engine")]
     for title, row, pair, theirs in picks:
-        q = cpu(f"Pair/{pair}/quantlib")
-        mo, ex = cpu("Model/" + row), cpu("Export/" + row)
-        if not (q and mo and ex):
+        o, q, ex = cpu(f"Pair/{pair}/ours"), cpu(f"Pair/{pair}/quantlib"), cpu("Export/" + row)
+        if not (o and q and ex):
             continue
-        lines.append(f"| {title} | {ns(mo)} / {ns(ex)} | {theirs} {ns(q)} | {mo / q:.2f} / {ex / q:.2f} |")
+        lines.append(f"| {title} | {ns(o)} | {theirs} {ns(q)} | {o / q:.2f} | `{row.split('/')[0]}` {ns(ex)} |")
     with open(path, "w") as f:
         f.write("\n".join(lines) + "\n")
 
