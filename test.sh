@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: natively as released, natively under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and as the real 32-bit Windows files under Wine (the test suite,
-# the files' imports and exports, and the native and Windows command lines on the same formulas).
+# UndefinedBehaviorSanitizer, and as the real 32-bit and 64-bit Windows files under Wine, each in
+# its own Wine prefix (the test suite, the files' machine type, imports and exports, and the
+# native and Windows command lines on the same formulas).
 # The benchmarks are built (not run) in the first.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
@@ -28,18 +29,27 @@ echo "== tests (AddressSanitizer + UndefinedBehaviorSanitizer, clang)"
   -DCMAKE_CXX_COMPILER=clang++
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest "$root/build-asan"
 
-echo "== tests (32-bit Windows files under Wine)"
-"$root/scripts/build.sh" "$root/build-win" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DQUENTAX_NATIVE_CLI="$root/build-test/quentax"
-export QUENTAX_WINEPREFIX="$root/build-win/wineprefix"
-export QUENTAX_BATCH_SUMMARY="$root/build-win/batch_summary.txt"
-rm -f "$QUENTAX_BATCH_SUMMARY"
-source "$root/tests/windows/wine_env.sh"
-# Prepare the prefix once, before the tests share it.
-run_wine "$root/build-win/wineboot.out" "$root/build-win/wineboot.err" wineboot --init </dev/null
-status=0
-run_ctest "$root/build-win" || status=$?
-wineserver -k 2>/dev/null || true
-cat "$QUENTAX_BATCH_SUMMARY" 2>/dev/null || true
-[ "$status" -eq 0 ] || exit "$status"
+# windows_lane BITS BUILD_DIR TOOLCHAIN WINEARCH: cross-builds the Windows files and runs their
+# tests under Wine, in a prefix of the lane's own.
+windows_lane() {
+  local build=$root/$2
+  echo "== tests ($1-bit Windows files under Wine)"
+  "$root/scripts/build.sh" "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/$3" \
+    -DCMAKE_BUILD_TYPE=Release -DQUENTAX_NATIVE_CLI="$root/build-test/quentax"
+  export QUENTAX_WINEARCH=$4
+  export QUENTAX_WINEPREFIX="$build/wineprefix"
+  export QUENTAX_BATCH_SUMMARY="$build/batch_summary.txt"
+  rm -f "$QUENTAX_BATCH_SUMMARY"
+  source "$root/tests/windows/wine_env.sh"
+  # Prepare the prefix once, before the tests share it.
+  run_wine "$build/wineboot.out" "$build/wineboot.err" wineboot --init </dev/null
+  local status=0
+  run_ctest "$build" || status=$?
+  wineserver -k 2>/dev/null || true
+  cat "$QUENTAX_BATCH_SUMMARY" 2>/dev/null || true
+  return "$status"
+}
+
+windows_lane 32 build-win mingw-i686.cmake win32
+windows_lane 64 build-win64 mingw-x86_64.cmake win64
 echo "total: $passed passed, 0 failed"

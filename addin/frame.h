@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "addin/description.h"
 #include "addin/xloper.h"
 #include "models/pricing_result.h"
 
@@ -95,6 +96,12 @@ struct WorksheetFunction {
     RangePattern pattern;
     RangeBody range;
     LargeRange large = {};  // a range function's one argument beyond 256 cells, if any
+    // What a user reads about the function (format in addin/description.h), its source file
+    // (the model family is its folder), and its direct-call export's description, if any.
+    const char* description = nullptr;
+    const char* source = nullptr;
+    const char* export_name = nullptr;
+    const char* export_description = nullptr;
 };
 
 // Declaration helpers, one per kind of worksheet function.
@@ -117,8 +124,22 @@ constexpr WorksheetFunction with_large_range(int index, int max_cells, Worksheet
     f.large = {index, max_cells};
     return f;
 }
-constexpr WorksheetFunction named(const char* name, int arity, WorksheetFunction f) {
+// Attaches the function's description; twins share one text.
+constexpr WorksheetFunction described(const char* text, WorksheetFunction f) {
+    f.description = text;
+    return f;
+}
+// Attaches the description of the direct-call export that prices the same model.
+constexpr WorksheetFunction with_export(const char* export_name, const char* text,
+                                        WorksheetFunction f) {
+    f.export_name = export_name;
+    f.export_description = text;
+    return f;
+}
+constexpr WorksheetFunction named(const char* name, int arity, WorksheetFunction f,
+                                  const char* source = nullptr) {
     f.name = name;
+    f.source = source;
     f.arity = arity;
     if (f.ret.index == RetCheck::kLast) f.ret.index = arity - 1;
     return f;
@@ -199,7 +220,7 @@ XLOPER* run_worksheet(const WorksheetFunction& f, XLOPER& result, XLOPER* const*
 // the registration table refers to) and its export, which owns the function's static result.
 #define QX_WORKSHEET(NAME, ARITY, KIND)                                                 \
     static_assert(ARITY >= 1 && ARITY <= kMaxArgs, "arity out of range");               \
-    extern const WorksheetFunction qx_ws_##NAME = named(#NAME, ARITY, KIND);            \
+    extern const WorksheetFunction qx_ws_##NAME = named(#NAME, ARITY, KIND, __FILE__);  \
     extern "C" QX_EXPORT XLOPER* QX_CALL NAME(QX_P##ARITY) {                           \
         static XLOPER result;                                                           \
         XLOPER* const argv[] = {QX_A##ARITY};                                           \

@@ -1,12 +1,16 @@
 // The spreadsheet host's tagged value (XLOPER) as its add-in interface lays it out: an 8-byte
-// value part followed by a 16-bit type code. 16 bytes on 32-bit Windows, 24 on 64-bit Linux;
-// nothing may assume either size.
+// value part followed by a 16-bit type code, its pointers the platform's own size: 16 bytes on
+// 32-bit Windows, 24 on 64-bit Windows and Linux; nothing may assume either size.
 #pragma once
 
 #include <cstdint>
 
-#if defined(_WIN32)
+// 32-bit Windows calls add-ins with standard call; 64-bit Windows has a single convention.
+#if defined(_WIN32) && !defined(_WIN64)
 #define QX_CALL __stdcall
+#define QX_EXPORT __declspec(dllexport)
+#elif defined(_WIN32)
+#define QX_CALL
 #define QX_EXPORT __declspec(dllexport)
 #else
 #define QX_CALL

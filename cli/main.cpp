@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/description.h"
 #include "cli/formula.h"
 #include "emulated_host/emulated_host.h"
 
@@ -22,6 +23,9 @@ constexpr const char* kUsage =
     "usage: quentax [--addin PATH] FORMULA\n"
     "       quentax [--addin PATH] [-]          formulas from standard input, one per line\n"
     "       quentax [--addin PATH] --list       the worksheet functions and their arguments\n"
+    "       quentax [--addin PATH] --help NAME  what a function or direct-call export does:\n"
+    "                                           arguments and units, codes, refusals, example\n"
+    "       quentax [--addin PATH] --reference  the reference of every function (Markdown)\n"
     "\n"
     "Evaluates a worksheet call such as 'EURO(100,100,0.05,0.02,0.2,365.25,1,0)' (a leading\n"
     "'=' is accepted) and prints the result: a number in the shortest form that reads back\n"
@@ -111,19 +115,62 @@ void list_functions(const EmulatedHost& host) {
     }
 }
 
+// Prints the entry of one function, or names the nearest ones (status 2).
+int print_help(EmulatedHost& host, const std::string& name) {
+    std::vector<Description> all;
+    std::string error;
+    if (!load_descriptions(host, all, error)) {
+        std::cerr << "quentax: " << error << '\n';
+        return 2;
+    }
+    const Description* d = find_description(all, name);
+    if (d == nullptr) {
+        std::string names;
+        for (const std::string& n : nearest_names(all, name)) names += (names.empty() ? "" : ", ") + n;
+        std::cerr << "quentax: no function or export named " << name << "; nearest: " << names
+                  << '\n';
+        return 2;
+    }
+    ValueStore store;
+    std::cout << render_help(*d, host, [&](const std::string& formula) {
+        std::string result;
+        return evaluate(host, store, formula, result) ? result : "#ERROR: " + result;
+    });
+    return 0;
+}
+
+int print_reference(EmulatedHost& host) {
+    std::vector<Description> all;
+    std::string error;
+    if (!load_descriptions(host, all, error)) {
+        std::cerr << "quentax: " << error << '\n';
+        return 2;
+    }
+    ValueStore store;
+    std::cout << render_reference(all, host, [&](const std::string& formula) {
+        std::string result;
+        return evaluate(host, store, formula, result) ? result : "#ERROR: " + result;
+    });
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string addin = default_addin_path();
     std::vector<std::string> positional;
     bool list = false;
+    bool reference = false;
+    bool help = false;
+    std::string help_name;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            std::cout << kUsage;
-            return 0;
-        }
-        if (arg == "--list") {
+            help = true;
+            if (i + 1 < argc && argv[i + 1][0] != '-') help_name = argv[++i];
+        } else if (arg == "--reference") {
+            reference = true;
+        } else if (arg == "--list") {
             list = true;
         } else if (arg == "--addin") {
             if (i + 1 >= argc) {
@@ -134,6 +181,10 @@ int main(int argc, char** argv) {
         } else {
             positional.push_back(arg);
         }
+    }
+    if (help && help_name.empty()) {
+        std::cout << kUsage;
+        return 0;
     }
     if (positional.size() > 1) {
         std::cerr << "quentax: one formula at a time (quote it); see --help\n";
@@ -149,6 +200,8 @@ int main(int argc, char** argv) {
         list_functions(host);
         return 0;
     }
+    if (help) return print_help(host, help_name);
+    if (reference) return print_reference(host);
     if (positional.empty() || positional[0] == "-") return run_batch(host);
     std::string result;
     ValueStore store;

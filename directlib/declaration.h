@@ -14,7 +14,7 @@
 #include "models/day_count.h"
 #include "numerics/offset_arrays.h"
 
-#if defined(_WIN32)
+#if defined(_WIN32) && !defined(_WIN64)
 #define QX_DLL_CALL __stdcall
 #else
 #define QX_DLL_CALL

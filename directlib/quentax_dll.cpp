@@ -14,6 +14,10 @@
 
 namespace {
 
+// What a body returns when the model refuses its arguments: not finite, so the export reports
+// status -1.
+constexpr double kModelRefused = std::numeric_limits<double>::quiet_NaN();
+
 // The result block of a result-array model, every element NaN until the model writes it: an
 // output the model could not give reaches the caller as a refusal, not as a made-up 0.0.
 PricingResult unwritten_block() {

@@ -65,7 +65,7 @@ int QX_CALL forward_to_active_host(int function, XLOPER* result, int count, XLOP
 
 #if defined(_WIN32)
 // On Windows the add-in imports the callback from XLCALL32.DLL, which forwards it here.
-extern "C" __declspec(dllimport) void xlcall32_set_handler(int(__stdcall*)(int, XLOPER*, int, XLOPER**));
+extern "C" __declspec(dllimport) void xlcall32_set_handler(int(QX_CALL*)(int, XLOPER*, int, XLOPER**));
 
 namespace {
 

@@ -4,9 +4,17 @@
 #if defined(_WIN32)
 struct XLOPER;
 
+// The add-in's calling convention (QX_CALL of addin/xloper.h, which this file cannot include: it
+// declares Excel4v as imported, and this file defines it).
+#if defined(_WIN64)
+#define XLCALL32_CALL
+#else
+#define XLCALL32_CALL __stdcall
+#endif
+
 namespace {
 
-using Handler = int(__stdcall*)(int, XLOPER*, int, XLOPER**);
+using Handler = int(XLCALL32_CALL*)(int, XLOPER*, int, XLOPER**);
 Handler g_handler = nullptr;
 constexpr int kRetFailed = 32;
 
@@ -16,8 +24,8 @@ extern "C" __declspec(dllexport) void xlcall32_set_handler(Handler handler) {
     g_handler = handler;
 }
 
-extern "C" __declspec(dllexport) int __stdcall Excel4v(int function, XLOPER* result, int count,
-                                                       XLOPER** args) {
+extern "C" __declspec(dllexport) int XLCALL32_CALL Excel4v(int function, XLOPER* result, int count,
+                                                           XLOPER** args) {
     return g_handler == nullptr ? kRetFailed : g_handler(function, result, count, args);
 }
 #endif

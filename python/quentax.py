@@ -77,7 +77,7 @@ class _Export:
             if ctype == "const double*":
                 value = (ctypes.c_double * len(value))(*value)
             elif ctype == "const int*":
-                value = (ctypes.c_int * len(value))(*value)
+                value = (ctypes.c_int * len(value))(*(int(v) for v in value))
             elif ctype == "int":
                 value = int(value)
             else:

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # setup.sh [windows]: installs what the build and the tests need on a Debian machine, if it is not
-# there yet; with "windows", also the 32-bit Windows cross compiler and Wine.
+# there yet; with "windows", also the MinGW-w64 cross compilers for 32-bit and 64-bit Windows and
+# Wine for both (the 32-bit loader from the i386 architecture).
 set -euo pipefail
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libbenchmark-dev)
 if [ "${1:-}" = windows ]; then
-  packages+=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386)
+  packages+=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386
+    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64)
 fi
 missing=()
 for p in "${packages[@]}"; do

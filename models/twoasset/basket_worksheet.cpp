@@ -121,21 +121,125 @@ CellResult bascorr_body(const RangeArgs& a, int) {
                    a.cells(6), a.cells(7), C, a.scalar[kBascorrTime], n1, n2);
 }
 
-constexpr WorksheetFunction kBasvol = with_large_range(
-    kBasvolCorrel, kMaxCorrelationBlock,
-    range_function(kBasvolCorrel + 1, no_ret_type(), basvol_pattern, basvol_body));
+
+// What a user reads about these functions (format in addin/description.h).
+constexpr const char kBasvolDoc[] = R"(
+purpose | Volatility of a weighted basket of assets, as a decimal a year, for pricing an option on
+  the basket with a one-asset formula.
+Forward_Price | forward price of each asset, one row or column (at most 256 assets)
+Annual_Vol | volatility of each asset, as a decimal a year
+Drift | drift of each asset's price, as a decimal a year (0 for forward and futures prices)
+Weight | quantity of each asset in the basket
+Correl_Matrix | correlations between the assets, a square block with one row and one column per
+  asset, each from -1 to 1
+ExpTime | years to expiry of the option on the basket
+)" QX_DOC_REFUSES_ARGUMENTS R"(
+refuses | #VALUE! when the four vectors are not all ranges, or the block is not square with the
+  side of the shortest vector
+refuses | #NUM! for a correlation outside -1..1
+note | ExpTime is in years, not days. All six may be single numbers (a basket of one asset).
+example | BASVOL({100,50},{0.3,0.25},{0,0},{1,2},{1,0.5;0.5,1},1)
+)";
+
+constexpr const char kBasvoltDoc[] = R"(
+purpose | Volatility, as a decimal a year, or forward of a weighted basket of assets that settle
+  at different times.
+Fwd_rng | forward price of each asset, one row or column (at most 256 assets)
+Vol_rng | volatility of each asset, as a decimal a year
+Weight_rng | quantity of each asset in the basket
+Tset_rng | years to each asset's settlement
+Correl_rng | correlations between the assets, packed: asset 1 with 2, 3, ... n, then 2 with 3, ...
+  n, and so on, n(n-1)/2 numbers each from -1 to 1
+ExpTime | years to expiry of the option on the basket
+RetType | 0 the volatility, any other number the basket forward (truncated)
+RetType 0 | volatility of the basket, as a decimal a year
+RetType other | forward of the basket: the sum of forward times quantity
+)" QX_DOC_REFUSES_ARGUMENTS R"(
+refuses | #VALUE! when the four vectors differ in length or Correl_rng does not hold n(n-1)/2
+  numbers
+refuses | #NUM! for a correlation outside -1..1
+note | Times are in years. A basket forward of 0, or an ExpTime of 0 or less, gives 0.
+example | BASVOLT({100,50},{0.3,0.25},{1,2},{1,1},{0.5},1,0)
+)";
+
+constexpr const char kBascorrDoc[] = R"(
+purpose | Correlation, from -1 to 1, between two weighted baskets of assets that settle at
+  different times.
+Fwd1_rng | forward price of each asset of basket 1, one row or column
+Fwd2_rng | forward price of each asset of basket 2
+Vol1_rng | volatility of each asset of basket 1, as a decimal a year
+Vol2_rng | volatility of each asset of basket 2, as a decimal a year
+Weight1_rng | quantity of each asset in basket 1
+Weight2_rng | quantity of each asset in basket 2
+Tset1_rng | years to each asset's settlement, basket 1
+Tset2_rng | years to each asset's settlement, basket 2
+Correl_rng | correlations between all the assets, basket 1's first and then basket 2's, packed as
+  in BASVOLT: each asset with every later one, each from -1 to 1
+ExpTime | years to expiry of the option on the baskets
+)" QX_DOC_REFUSES_ARGUMENTS R"(
+refuses | #VALUE! when a basket's four vectors differ in length or Correl_rng does not hold one
+  number for each pair of assets
+refuses | #NUM! for a correlation outside -1..1
+note | Times are in years.
+example | BASCORR({100,50},{80,40},{0.3,0.25},{0.3,0.2},{1,1},{1,1},{1,1},{1,1},
+  {0.5,0.6,0.4,0.3,0.3,0.2},1)
+)";
+
+constexpr const char kBasvol2dDoc[] = R"(
+purpose | Volatility of a weighted basket of two assets given as single numbers, as a decimal a
+  year.
+Price1 | forward price of the first asset, in the currency of the quote
+Price2 | forward price of the second asset
+Vol1 | volatility of the first asset, as a decimal a year
+Vol2 | volatility of the second asset, as a decimal a year
+Drift1 | drift of the first asset's price, as a decimal a year (0 for forwards)
+Drift2 | drift of the second asset's price, as a decimal a year
+Weight1 | quantity of the first asset in the basket
+Weight2 | quantity of the second asset in the basket
+Correl | correlation between the two assets, from -1 to 1
+ExpTime | years to expiry of the option on the basket
+)" QX_DOC_REFUSES_ARGUMENTS R"(
+refuses | #NUM! for a Correl outside -1..1
+note | BASVOL over two assets; ExpTime is in years.
+example | BASVOL2d(100,50,0.3,0.25,0,0,1,2,0.5,1)
+)";
+
+constexpr const char kDBasvolDoc[] = R"(
+purpose | Volatility of a weighted basket of assets, as BASVOL.
+Forward_Price | (const double*) forward price of each asset
+Annual_Vol | (const double*) volatility of each asset, as a decimal a year
+Drift | (const double*) drift of each asset's price, as a decimal a year
+Weight | (const double*) quantity of each asset
+Correl_Matrix | (const double*) n times n correlations, row by row
+n | (int) number of assets, 2 or more
+ExpTime | (double) years to expiry
+)" QX_DOC_STATUS R"(
+refuses | status -1 when n is 1 or less, ExpTime is below 0, a forward, volatility or weight is
+  below 0, or a correlation is outside -1..1
+note | Differs from BASVOL: the matrix comes row by row with the count n of assets.
+example | dBASVOL(fwd, vol, drift, weight, correl, 2, 1, &status) with the basket of BASVOL's
+  example
+same as | BASVOL({100,50},{0.3,0.25},{0,0},{1,2},{1,0.5;0.5,1},1)
+)";
+
+constexpr WorksheetFunction kBasvol = described(
+    kBasvolDoc, with_large_range(kBasvolCorrel, kMaxCorrelationBlock,
+                                 range_function(kBasvolCorrel + 1, no_ret_type(), basvol_pattern,
+                                                basvol_body)));
 
 }  // namespace
 
 QX_WORKSHEET(xBASVOL, 6, kBasvol)
-QX_WORKSHEET(BASVOL, 6, kBasvol)
+QX_WORKSHEET(BASVOL, 6, with_export("dBASVOL", kDBasvolDoc, kBasvol))
 QX_WORKSHEET(BASVOLT, 7,
-             with_large_range(kBasvoltCorrel, kMaxPackedCorrelations,
-                              range_function(kBasvoltCorrel + 1, no_ret_type(), basvolt_pattern,
-                                             basvolt_body)))
+             described(kBasvoltDoc,
+                       with_large_range(kBasvoltCorrel, kMaxPackedCorrelations,
+                                        range_function(kBasvoltCorrel + 1, no_ret_type(),
+                                                       basvolt_pattern, basvolt_body))))
 QX_WORKSHEET(BASCORR, 10,
-             with_large_range(kBascorrCorrel, kMaxPackedCorrelations,
-                              range_function(kBascorrCorrel + 1, no_ret_type(), bascorr_pattern,
-                                             bascorr_body)))
-QX_WORKSHEET(xBASVOL2d, 10, direct_function(no_ret_type(), basvol2d_body))
-QX_WORKSHEET(BASVOL2d, 10, direct_function(no_ret_type(), basvol2d_body))
+             described(kBascorrDoc,
+                       with_large_range(kBascorrCorrel, kMaxPackedCorrelations,
+                                        range_function(kBascorrCorrel + 1, no_ret_type(),
+                                                       bascorr_pattern, bascorr_body))))
+QX_WORKSHEET(xBASVOL2d, 10, described(kBasvol2dDoc, direct_function(no_ret_type(), basvol2d_body)))
+QX_WORKSHEET(BASVOL2d, 10, described(kBasvol2dDoc, direct_function(no_ret_type(), basvol2d_body)))

@@ -14,7 +14,106 @@ CellResult sprdopt_body(const double* a, int ret) {
                    truncate_to_int(a[8]), ret);
 }
 
+// What a user reads about these functions (format in addin/description.h).
+constexpr const char kSprdoptDoc[] = R"(
+purpose | European option on the spread between two prices, PriceA - PriceB, against a strike:
+  its value or one of sixteen sensitivities.
+PriceA | price of asset A, in the currency of the quote
+PriceB | price of asset B, in the same unit
+Strike | strike of the spread PriceA - PriceB, in the unit of the prices; may be negative
+IntRt | interest rate, continuously compounded, as a decimal a year; it discounts the payoff and
+  is the carry of both assets
+VolA | volatility of PriceA, as a decimal a year
+VolB | volatility of PriceB, as a decimal a year
+Correl | correlation between the two prices' returns, from -1 to 1
+ExpDays | calendar days to expiry (365.25 days make a year)
+OptType | option type: 0 a put, any other number a call (truncated to a whole number); the call
+  pays PriceA - PriceB - Strike when positive
+RetType | which output to return, a whole number from the table below (truncated)
+RetType 0 | value of the option, in the unit of the prices
+RetType 1 | change of the value per unit rise of PriceA
+RetType 2 | change of the value per unit rise of PriceB
+RetType 3 | change of the PriceA delta per unit rise of PriceA
+RetType 4 | change of the PriceB delta per unit rise of PriceB
+RetType 5 | change of the value per unit of VolA
+RetType 6 | change of the value per unit of VolB
+RetType 7 | change of the value per unit rise of Correl
+RetType 8 | change of the value per unit rise of IntRt
+RetType 9 | theta: change of the value per year as expiry comes nearer
+RetType 10 | decay of the PriceA delta: its change per year as expiry comes nearer
+RetType 11 | decay of the PriceB delta: its change per year as expiry comes nearer
+RetType 12 | cross gamma: change of the PriceA delta per unit rise of PriceB
+RetType 13 | change of the PriceA delta per unit of VolA
+RetType 14 | change of the PriceB delta per unit of VolB
+RetType 15 | change of the PriceB delta per unit of VolA
+RetType 16 | change of the PriceA delta per unit of VolB
+)" QX_DOC_REFUSES_ARGUMENTS QX_DOC_REFUSES_RETTYPE("RetType", 0, 16) R"(
+refuses | #NUM! when the result is not a finite number (a negative price, for example)
+note | Near a Correl of 1 or -1 (beyond 0.999 in size) the value moves smoothly to that of
+  perfectly correlated assets.
+example | SPRDOPT(100,95,5,0.05,0.3,0.25,0.6,182,1,0)
+)";
+
+constexpr const char kXSprdoptDoc[] = R"(
+purpose | European option on the spread between two prices, PriceA - PriceB, against a strike:
+  its value or one of twelve sensitivities (SPRDOPT without RetType 13 to 16).
+PriceA | price of asset A, in the currency of the quote
+PriceB | price of asset B, in the same unit
+Strike | strike of the spread PriceA - PriceB, in the unit of the prices; may be negative
+IntRt | interest rate, continuously compounded, as a decimal a year; it discounts the payoff and
+  is the carry of both assets
+VolA | volatility of PriceA, as a decimal a year
+VolB | volatility of PriceB, as a decimal a year
+Correl | correlation between the two prices' returns, from -1 to 1
+ExpDays | calendar days to expiry (365.25 days make a year)
+OptType | option type: 0 a put, any other number a call (truncated to a whole number); the call
+  pays PriceA - PriceB - Strike when positive
+RetType | which output to return, a whole number from the table below (truncated)
+RetType 0 | value of the option, in the unit of the prices
+RetType 1 | change of the value per unit rise of PriceA
+RetType 2 | change of the value per unit rise of PriceB
+RetType 3 | change of the PriceA delta per unit rise of PriceA
+RetType 4 | change of the PriceB delta per unit rise of PriceB
+RetType 5 | change of the value per unit of VolA
+RetType 6 | change of the value per unit of VolB
+RetType 7 | change of the value per unit rise of Correl
+RetType 8 | change of the value per unit rise of IntRt
+RetType 9 | theta: change of the value per year as expiry comes nearer
+RetType 10 | decay of the PriceA delta: its change per year as expiry comes nearer
+RetType 11 | decay of the PriceB delta: its change per year as expiry comes nearer
+RetType 12 | cross gamma: change of the PriceA delta per unit rise of PriceB
+)" QX_DOC_REFUSES_ARGUMENTS QX_DOC_REFUSES_RETTYPE("RetType", 0, 12) R"(
+refuses | #NUM! when the result is not a finite number (a negative price, for example)
+note | Near a Correl of 1 or -1 (beyond 0.999 in size) the value moves smoothly to that of
+  perfectly correlated assets.
+example | xSPRDOPT(100,95,5,0.05,0.3,0.25,0.6,182,1,0)
+)";
+
+constexpr const char kDSprdoptDoc[] = R"(
+purpose | European option on the spread between two prices, as SPRDOPT, with the time in years.
+PriceA | (double) price of asset A
+PriceB | (double) price of asset B
+Strike | (double) strike of the spread PriceA - PriceB
+IntRt | (double) interest rate, continuously compounded, as a decimal a year
+VolA | (double) volatility of PriceA, as a decimal a year
+VolB | (double) volatility of PriceB, as a decimal a year
+Correl | (double) correlation of the two prices, -1 to 1
+T | (double) years to expiry (not days)
+OptType | (int) 0 a put, any other number a call
+RetType | (int) 0..16 as for SPRDOPT
+)" QX_DOC_STATUS R"(
+refuses | status -1 when a price, Strike or volatility is below 0, Correl is outside -1..1, T is
+  below 0, or RetType is outside 0..16
+note | Differs from SPRDOPT: the time to expiry is in years, where SPRDOPT takes ExpDays.
+example | dSPRDOPT(100, 95, 5, 0.05, 0.3, 0.25, 0.6, 0.5, 1, 0, &status)
+same as | SPRDOPT(100,95,5,0.05,0.3,0.25,0.6,182.625,1,0)
+)";
+
 }  // namespace
 
-QX_WORKSHEET(xSPRDOPT, 10, direct_function(ret_type(0, kSpreadCrossGamma), sprdopt_body))
-QX_WORKSHEET(SPRDOPT, 10, direct_function(ret_type(0, kSpreadVannaAB), sprdopt_body))
+QX_WORKSHEET(xSPRDOPT, 10,
+             described(kXSprdoptDoc, direct_function(ret_type(0, kSpreadCrossGamma), sprdopt_body)))
+QX_WORKSHEET(SPRDOPT, 10,
+             with_export("dSPRDOPT", kDSprdoptDoc,
+                         described(kSprdoptDoc,
+                                   direct_function(ret_type(0, kSpreadVannaAB), sprdopt_body))))

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "cli/description.h"
 #include "cli/formula.h"
 
 namespace {
@@ -132,6 +133,48 @@ TEST(Cli, ListAndHelp) {
     const CliRun help = quentax({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("usage"), std::string::npos);
+}
+
+// --help NAME shows the function's entry whatever the case of the name, with its example priced
+// by the add-in; a name that is not there exits 2 naming the nearest ones.
+TEST(Cli, HelpForOneFunction) {
+    for (const char* name : {"EURO", "euro", "EuRo"}) {
+        const CliRun r = quentax({"--help", name});
+        EXPECT_EQ(r.status, 0) << name << r.err;
+        EXPECT_EQ(r.out.rfind("EURO(Price, Strike, IntRt, Yield, Vol, ExpDays, OptType, RetType)", 0), 0u) << r.out;
+        for (const char* part : {"Arguments", "ExpDays  calendar days", "RetType\n  0  value",
+                                 "Refused", "#NUM! for a RetType outside 0..8",
+                                 "EURO(100,100,0.05,0.02,0.2,365.25,1,0) = 9.2269939"}) {
+            EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n" << r.out;
+        }
+    }
+    const CliRun twin = quentax({"--help", "xEURO"});
+    EXPECT_NE(twin.out.find("twin of EURO"), std::string::npos) << twin.out;
+    EXPECT_NE(twin.out.find("xEURO(100,100,0.05,0.02,0.2,365.25,1,0) = 9.2269939"), std::string::npos);
+    const CliRun exported = quentax({"--help", "deuro"});
+    EXPECT_EQ(exported.status, 0);
+    EXPECT_NE(exported.out.find("status"), std::string::npos) << exported.out;
+
+    const CliRun unknown = quentax({"--help", "EUR0"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_TRUE(unknown.out.empty());
+    EXPECT_NE(unknown.err.find("nearest: EURO"), std::string::npos) << unknown.err;
+}
+
+// The committed reference page is exactly what the generator writes from the add-in today.
+TEST(Cli, ReferencePageIsCurrent) {
+    const CliRun r = quentax({"--reference"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string committed = slurp(QUENTAX_SOURCE_DIR "/docs/functions.md");
+    EXPECT_TRUE(committed == r.out)
+        << "docs/functions.md is out of date: write it again with "
+           "build-test/quentax --reference > docs/functions.md";
+    for (const auto& [family, title] : family_titles()) {
+        EXPECT_NE(r.out.find("## " + title), std::string::npos) << title;
+        EXPECT_NE(r.out.find("(pictures/" + family + ".png)"), std::string::npos) << family;
+        std::ifstream picture(QUENTAX_SOURCE_DIR "/docs/pictures/" + family + ".png");
+        EXPECT_TRUE(picture.good()) << "no picture for " << family << "; run docs/draw_pictures.py";
+    }
 }
 
 // Whatever quentax prints reads back to the same double through its own parser.

@@ -142,11 +142,92 @@ TEST_F(DirectLibraryTest, DocumentedEdgeCases) {
         {"dIMPVOLAB(10,100,100,0.05,0.02,2,365.25,1,2001,0.0001)", kNoValue, -1.0},
         // Correlation just outside its range.
         {"dSPRDOPT(100,95,5,0.05,0.3,0.25,1.0001,1,1,0)", kNoValue, -1.0},
+        // The crude option's theta without a rolled fixing: 0.0, accepted.
+        {"dCRUDEAPO(100,104,0.3,0.25,0.36,0.3,0.1,0.3,20,21,0,100,0.05,0.7,0,0.35,1,6,1)", 0.0, 0.0},
+        // A basket of one asset; a correlation of 1.0001 on the diagonal or off it.
+        {"dBASVOL({100},{0.3},{0},{1},{1},1,1)", kNoValue, -1.0},
+        {"dBASVOL({100,60,30},{0.3,0.2,0.4},{0.01,-0.02,0.03},{1,2,0.5},{1.0001,0.5,-0.2,0.5,1,0.3,-0.2,0.3,1},3,1.5)",
+         kNoValue, -1.0},
+        {"dBASVOL({100,60,30},{0.3,0.2,0.4},{0.01,-0.02,0.03},{1,2,0.5},{1,0.5,-0.2,1.0001,1,0.3,-0.2,0.3,1},3,1.5)",
+         kNoValue, -1.0},
+        // The cap option has no outputs 6..10.
+        {"dXCAP({20,20.5},{0.05,0.051},{0.35,0.33},{120,150},{1,2},2,0.25,21,1.2,91.3125,0.045,1,7,100)",
+         kNoValue, -1.0},
+        // A month past the strip where no month is read is no refusal; the swaption always reads one.
+        {"dSWAPTION1({50,52,51,53},{1000,1200,900,1100},{0.5,0.58,0.67,0.75},{0.05,0.052,0.054,0.056},{49,50,53,54},4,0.3,0.05,0.4,1,0,5)",
+         kNoValue, -1.0},
+        // Tree steps as the worksheet bounds them: 2000 priced, 2001 refused.
+        {"dXCOL({20,20.5},{0.05,0.051},{0.35,0.33},{120,150},2,0.25,0.02,91.3125,21,20,0.045,2001,0)",
+         kNoValue, -1.0},
+        // 366 daily options fit the annual strip, 367 do not.
+        {"dYSTRIP({100,104},{100,100},{0.05,0.05},{0.3,0.25},{5,5},{0,0},{200,167},{10,10},2,450,1,0)",
+         kNoValue, -1.0},
+        // Day counts of a daily strip beyond a hundred years.
+        {"dOSTRIP(100,95,10,0,36600.5,0,0.05,0.3,0.25,1,0,1,0)", kNoValue, -1.0},
+        {"dOSTRIP(100,95,-36601,0,30,0,0.05,0.3,0.25,1,0,1,0)", kNoValue, -1.0},
     };
     for (const Expected& c : cases) {
         const CallOutcome out = run(c.call);
         EXPECT_EQ(out.status, c.status) << c.call;
         EXPECT_NEAR(out.value, c.value, 1e-8) << c.call;
+    }
+}
+
+TEST_F(DirectLibraryTest, BoundsOfTheArrayExportsAreAcceptedAtTheBound) {
+    for (const char* call :
+         {"dXCOL({20,20.5},{0.05,0.051},{0.35,0.33},{120,150},2,0.25,0.02,91.3125,21,20,0.045,2000,0)",
+          "dYSTRIP({100,104},{100,100},{0.05,0.05},{0.3,0.25},{5,5},{0,0},{200,166},{10,10},2,450,1,0)",
+          "dOSTRIP(100,95,10,0,36600,0,0.05,0.3,0.25,1,0,1,0)",
+          // RetMonth is not read for the strip's price.
+          "dASTRIP({100,104,98},{0.3,0.25,0.35},{0.1,0.19,0.27},{0.17,0.26,0.36},{20,21,22},3,0,100,0.05,0.6,0,0.4,1,0,99)"}) {
+        const CallOutcome out = run(call);
+        EXPECT_EQ(out.status, 0.0) << call;
+        EXPECT_NE(out.value, 0.0) << call;
+    }
+}
+
+// With one element the delta to element 0 and the delta to all forwards bump the same forward by
+// the same step.
+TEST_F(DirectLibraryTest, CapOptionPricesTheElementDeltaOfAOneElementStrip) {
+    const CallOutcome element = run("dXCAP({20},{0.05},{0.35},{150},{1},1,0.25,21,1.2,91.3125,0.045,1,11,100)");
+    const CallOutcome all = run("dXCAP({20},{0.05},{0.35},{150},{1},1,0.25,21,1.2,91.3125,0.045,1,1,100)");
+    EXPECT_EQ(element.status, 0.0);
+    EXPECT_EQ(all.status, 0.0);
+    EXPECT_GT(all.value, 0.0);
+    EXPECT_NEAR(element.value, all.value, 1e-6 * all.value);
+    EXPECT_EQ(run("dXCAP({20},{0.05},{0.35},{150},{1},1,0.25,21,1.2,91.3125,0.045,1,12,100)").status,
+              -1.0);
+}
+
+// Every output of the array exports, sensitivities that bump their inputs included, leaves the
+// caller's arrays as they were.
+TEST_F(DirectLibraryTest, ArrayExportsNeverWriteTheCallersArrays) {
+    struct Outputs {
+        const char* call;  // @: the RetType
+        std::vector<int> ret_types;
+    };
+    const Outputs exports[] = {
+        {"dASTRIP({100,104,98},{0.3,0.25,0.35},{0.1,0.19,0.27},{0.17,0.26,0.36},{20,21,22},3,0,100,0.05,0.6,0,0.4,1,@,2)",
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {"dASTRIP({100,104,98},{0.3,0.25,0.35},{-0.1,-0.02,0.05},{-0.02,0.06,0.14},{20,21,22},3,30,100,0.05,0.6,300,0.2,1,@,1)",
+         {5, 6}},
+        {"dXCAP({20,20.5,21,21.2},{0.05,0.051,0.052,0.053},{0.35,0.33,0.31,0.3},{120,150,180,211},{1,2,2,1},4,0.25,21,1.2,91.3125,0.045,1,@,100)",
+         {0, 1, 2, 3, 4, 5, 11, 12, 13, 14}},
+        {"dXCOL({20,20.5,21,21.2},{0.05,0.051,0.052,0.053},{0.35,0.33,0.31,0.3},{120,150,180,211},4,0.25,0.02,91.3125,21,20,0.045,100,@)",
+         {0, 1, 2, 3, 4, 5}},
+        {"dSWAPTION1({50,52,51,53},{1000,1200,900,1100},{0.5,0.58,0.67,0.75},{0.05,0.052,0.054,0.056},{49,50,53,54},4,0.3,0.05,0.4,0,@,2)",
+         {0, 1, 2, 3, 4, 5, 6, 7}},
+        {"dYSTRIP({100,104,97},{100,100,100},{0.05,0.05,0.04},{0.3,0.25,0.35},{5,5,5},{0,30,61},{30,61,90},{10,10,10},3,450,1,@)",
+         {0, 10, 20}},
+    };
+    for (const Outputs& e : exports) {
+        for (int ret : e.ret_types) {
+            std::string text = e.call;
+            text.replace(text.find('@'), 1, std::to_string(ret));
+            const CallOutcome out = run(text);
+            EXPECT_EQ(out.status, 0.0) << text;
+            EXPECT_TRUE(out.arrays_kept) << text;
+        }
     }
 }
 

@@ -54,7 +54,7 @@ paste -d '\t' "$work/tolerance" "$work/native" "$work/windows" "$work/batch" | a
   }
   END {
     printf "%d direct calls: %d bit-identical, %d within tolerance, %d different\n", lines, identical, close_enough, bad
-    if (ENVIRON["QUENTAX_BATCH_SUMMARY"] != "") printf "QuentaxDLL native vs Windows: %d calls, %d bit-identical, %d within tolerance, %d different\n", lines, identical, close_enough, bad >> ENVIRON["QUENTAX_BATCH_SUMMARY"]
+    if (ENVIRON["QUENTAX_BATCH_SUMMARY"] != "") printf "QuentaxDLL native vs Windows (%s): %d calls, %d bit-identical, %d within tolerance, %d different\n", ENVIRON["WINEARCH"], lines, identical, close_enough, bad >> ENVIRON["QUENTAX_BATCH_SUMMARY"]
     if (bad > 0 || lines == 0) { print "0 passed, 1 failed"; exit 1 }
     print "1 passed, 0 failed"
   }'

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # run.sh BUILD_DIR SOURCE_DIR [TOOLCHAIN_FILE]: installs QuentaxDLL from BUILD_DIR into a
 # temporary prefix, then builds and runs price_with_quentax.c against it twice: with
-# find_package(QuentaxDLL), and with the flags pkg-config gives. With the 32-bit Windows
-# toolchain file the program is cross-built and runs under Wine beside QuentaxDLL.dll.
+# find_package(QuentaxDLL), and with the flags pkg-config gives. With a Windows toolchain file
+# (32-bit or 64-bit) the program is cross-built and runs under Wine beside QuentaxDLL.dll.
 set -euo pipefail
 build=$1
 source=$2
@@ -23,7 +23,9 @@ libdir=$(pkg-config --variable=libdir QuentaxDLL)
 if [ -n "$toolchain" ]; then
   source "$source/tests/windows/wine_env.sh"
   configure=(-DCMAKE_TOOLCHAIN_FILE="$toolchain")
-  cc=(i686-w64-mingw32-gcc-posix)
+  # cmake/mingw-<machine>.cmake builds with <machine>-w64-mingw32-gcc-posix.
+  machine=$(basename "$toolchain" .cmake)
+  cc=("${machine#mingw-}-w64-mingw32-gcc-posix")
   link=()
   program=price_with_quentax.exe
   run() {
