@@ -190,7 +190,8 @@ def main():
         dmed = sorted(f for _, f in direct)[len(direct) // 2]
         w(f"- The direct-call library's frame (direct call less model): median {dmed:.0f} ns over "
           + ", ".join(f"`{l}` {f:.0f} ns" for l, f in direct) + ".")
-    cli, ex = results.get("CliBatchLine", {}).get("real"), cpu("Export/EURO")
+    cli_name = next((k for k in results if k.startswith("CliBatchLine")), None)
+    cli, ex = results.get(cli_name, {}).get("real"), cpu("Export/EURO")
     if cli and ex:
         w(f"- Batch command line within 10x the export per line: {cli / ex:.1f}x, {holds(cli <= 10 * ex)}.")
     w("")
@@ -226,8 +227,8 @@ def write_excerpt(path, results, cpu):
 # What the profiles (perf, on this machine) showed where a target is missed.
 WHY = """## Why the misses miss
 
-- Closed forms against their transcendental calls (`HEAT`, `WSPRD`, `RBOW`, sometimes `DIGITAL`,
-  `QUANTO`): the floor times each call on its own, independent calls overlapping in the pipeline;
+- Closed forms against their transcendental calls (`HEAT`, `RBOW`, and near the line `WSPRD`,
+  `QUANTO`, `DIGITAL`, `COMBOPT`, `BASVOL2d`, which cross 1.5 from run to run): the floor times each call on its own, independent calls overlapping in the pipeline;
   in a formula the calls form a chain (the log feeds d1, d1 feeds N(d1)) with square roots and
   divisions between them, which the floor does not count. Profiled, `HEAT` spends about 40 % in
   glibc's exp, 25 % in the normal polynomial and 17 % in its own square roots and divisions. Its
@@ -247,6 +248,11 @@ WHY = """## Why the misses miss
   emulated host serving `xlCoerce` and `xlFree` for each array (it copies the array and records
   the request), and about 0.1 µs the frame's zeroing of its 18 KB block of range arguments; a
   real host's coercion costs what it costs.
+- The batch command line: a line of `EURO` costs about eleven times the export. Profiled, over a
+  third of a line is parsing the formula (reading the number literals, and the value store's
+  allocation of a host value per argument), the rest reading, printing the shortest round-trip
+  decimal and the call itself. Within ten times would take a parser that reads numbers in place
+  into reused host values.
 - `dLKBK` (direct call) computes all eleven values of the lookback for RetType 0, ten times the
   model's one; the same RetType shortcut as the worksheet's `LKBK` would bring it to the model's
   cost.
