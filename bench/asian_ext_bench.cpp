@@ -4,6 +4,7 @@
 // periods of their own (one spread quadrature per value).
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_support.h"
 #include "models/asian/compound_average.h"
 #include "models/asian/geometric_conditioning.h"
 #include "models/twoasset/average_spread.h"
@@ -14,7 +15,7 @@ void GeometricWindow(benchmark::State& state) {
     double S = 100;
     const int days = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(S);
+        opaque(S);
         benchmark::DoNotOptimize(geometric_conditioning(S, 100, 0, 0.05, 0.02, 0.3, 0.25,
                                                         30 + days - 1, 30, 1, kGeometricPrice));
     }
@@ -29,7 +30,7 @@ void CompoundOnAverage(benchmark::State& state) {
                                      &tot_days, &set_days, &to_next, &expiry, 1};
     const int steps = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(price);
+        opaque(price);
         benchmark::DoNotOptimize(
             compound_average_value(contracts, 0.3, 2, 100, 30 / 365.25, 0.03, steps, 1));
     }
@@ -39,7 +40,7 @@ BENCHMARK(CompoundOnAverage)->Arg(100)->Arg(1000);
 void AverageSpreadValue(benchmark::State& state) {
     double A = 100;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(A);
+        opaque(A);
         benchmark::DoNotOptimize(asnsprd2(A, 95, 3, 0.05, 0.03, 0.01, 0.35, 0.28, 0.3, 0.25, 0.5,
                                           101, 94, 40, -3, 7, 1, 0));
     }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "models/asian/asian_strip.h"
 #include "models/vanilla/european.h"
 
@@ -31,7 +32,7 @@ void StripPrice(benchmark::State& state) {
     const Months m(static_cast<int>(state.range(0)));
     double K = 100;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(K);
+        opaque(K);
         benchmark::DoNotOptimize(asian_strip_value(m.F.data(), K, 0.05, m.sigma.data(), 0.8, 0,
                                                    m.settles.data(), 0, m.t1.data(), m.T.data(),
                                                    m.T.back(), 1, m.n()));
@@ -46,7 +47,7 @@ void StripPerMonth(benchmark::State& state) {
     std::vector<double> out(m.n());
     double K = 100;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(K);
+        opaque(K);
         asian_strip(m.F.data(), K, 0.05, m.sigma.data(), 0.8, 0, m.settles.data(), 0, m.T.back(),
                     m.t1.data(), m.T.data(), 1, m.n(), ret, out.data());
         benchmark::DoNotOptimize(out.data());
@@ -64,14 +65,14 @@ void StripTranscendentals(benchmark::State& state) {
         double sum = 0;
         for (int k = 0; k < n; ++k) {
             double x = m.t1[k], y = m.T[k];
-            benchmark::DoNotOptimize(x);
-            benchmark::DoNotOptimize(y);
+            opaque(x);
+            opaque(y);
             sum += std::sqrt(x) + std::sqrt(y);
         }
         double F = 100;
-        benchmark::DoNotOptimize(F);
+        opaque(F);
         sum += euro_greeks(F, 100, m.T.back(), 0.05, 0.05, 0.3, 1, kEuroValue);
-        benchmark::DoNotOptimize(sum);
+        opaque(sum);
     }
 }
 BENCHMARK(StripTranscendentals)->Arg(12)->Arg(60)->Unit(benchmark::kMicrosecond);

@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "emulated_host/emulated_host.h"
-#include "emulated_host/host_values.h"
+#include "bench/bench_support.h"
 #include "models/twoasset/basket.h"
 #include "models/twoasset/basket_spread.h"
 
@@ -60,12 +59,7 @@ void Bascorr128And128(benchmark::State& state) {
 BENCHMARK(Bascorr128And128);
 
 void BasvolThroughExport256(benchmark::State& state) {
-    EmulatedHost host;
-    std::string error;
-    if (!host.load_addin(QUENTAX_ADDIN_PATH, error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    EmulatedHost& host = shared_host();
     LargeBasket b;
     ValueStore values;
     for (int i = 0; i < kAssets; ++i) {
@@ -81,6 +75,7 @@ void BasvolThroughExport256(benchmark::State& state) {
     args.push_back(values.number(1.0));
     const Registration* basvol_ws = host.find_function("BASVOL");
     for (auto _ : state) benchmark::DoNotOptimize(host.call(*basvol_ws, args));
+    host.clear_call_log();
 }
 BENCHMARK(BasvolThroughExport256);
 
@@ -89,7 +84,7 @@ void BasketSpreadAt(benchmark::State& state, int ret) {
     const double WA[] = {1, 1}, WB[] = {1.0 / 3, 2.0 / 3}, Ts[] = {0.75, 0.75};
     const double C[] = {0.6, 0.5, 0.4, 0.3, 0.35, 0.45};
     for (auto _ : state) {
-        benchmark::DoNotOptimize(FA);
+        opaque(FA);
         benchmark::DoNotOptimize(basket_spread_greeks(FA, FB, sA, sB, WA, WB, Ts, Ts, C, 15, 0.05, 0.75, 1, ret, 1, 3, 2, 2));
     }
 }

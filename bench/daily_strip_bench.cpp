@@ -4,6 +4,7 @@
 // a month of daily spread options (one spread valuation a day, two for the bumped outputs).
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_support.h"
 #include "models/asian/annual_strip.h"
 #include "models/path/daily_strip.h"
 #include "models/twoasset/daily_spread_strip.h"
@@ -17,9 +18,9 @@ void Ostrip(benchmark::State& state) {
     const double basis = static_cast<double>(state.range(2));
     double S = 100, out[kOstripOutputs];
     for (auto _ : state) {
-        benchmark::DoNotOptimize(S);
+        opaque(S);
         ostrip(S, 95, 20, 1, end, flag, 0.05, 0.3, 0.25, 0.98, basis, 1, out);
-        benchmark::DoNotOptimize(out);
+        opaque(out);
     }
 }
 BENCHMARK(Ostrip)->Args({31, 0, 0})->Args({366, 0, 0})->Args({31, 1, 2})->Args({366, 1, 2})
@@ -28,9 +29,9 @@ BENCHMARK(Ostrip)->Args({31, 0, 0})->Args({366, 0, 0})->Args({31, 1, 2})->Args({
 void Ostrip2Month(benchmark::State& state) {
     double S = 100, out[kOstrip2Outputs];
     for (auto _ : state) {
-        benchmark::DoNotOptimize(S);
+        opaque(S);
         ostrip2(S, 95, 20, 1, 31, 1, 0.05, 0.3, 0.25, 0.98, 2, 1, out);
-        benchmark::DoNotOptimize(out);
+        opaque(out);
     }
 }
 BENCHMARK(Ostrip2Month);
@@ -57,9 +58,9 @@ void YrstripTwelveMonths(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        benchmark::DoNotOptimize(F);
+        opaque(F);
         yrstrip(F, K, r, sigma, to_set, beg, end, qty, 2000, 1, kMonths, code, &result);
-        benchmark::DoNotOptimize(result);
+        opaque(result);
     }
 }
 BENCHMARK(YrstripTwelveMonths)->Arg(0)->Arg(10)->Arg(20);
@@ -69,10 +70,10 @@ void OstripsprdMonth(benchmark::State& state) {
     const int ret = static_cast<int>(state.range(0));
     double P1 = 100, result = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(P1);
+        opaque(P1);
         ostripsprd(P1, 90, 0.35, 0.3, 0.25, 0.2, 0.6, 0.4, 5, 15, 1, 31, 0.05, 1, 0, 0, 1, ret,
                    &result);
-        benchmark::DoNotOptimize(result);
+        opaque(result);
     }
 }
 BENCHMARK(OstripsprdMonth)->Arg(0)->Arg(5)->Arg(12);

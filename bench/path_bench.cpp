@@ -3,6 +3,7 @@
 // lookback's seven outputs.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_support.h"
 #include "models/path/compound_option.h"
 #include "models/path/lookback_option.h"
 #include "models/path/payoff_variants.h"
@@ -12,8 +13,8 @@ namespace {
 void BostNoStrike(benchmark::State& state) {
     double breakeven = 0.5, S = 100;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(breakeven);
-        benchmark::DoNotOptimize(S);
+        opaque(breakeven);
+        opaque(S);
         benchmark::DoNotOptimize(bost(breakeven, S, 1, 0.05, 0.02, 0.25, 1));
     }
 }
@@ -22,7 +23,7 @@ BENCHMARK(BostNoStrike);
 void CmpdvGamma(benchmark::State& state) {
     double S = 100;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(S);
+        opaque(S);
         benchmark::DoNotOptimize(cmpdv(S, 5, 100, 90, 270, 0.05, 0.02, 0.3, 0.25, 1, 2));
     }
 }
@@ -32,9 +33,9 @@ void LkbkAllOutputs(benchmark::State& state) {
     double S = 100;
     PricingResult out;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(S);
+        opaque(S);
         lkbk(S, 90, 0.05, 0.02, 0.3, 200, 1, 365.25, out);
-        benchmark::DoNotOptimize(out);
+        opaque(out);
     }
 }
 BENCHMARK(LkbkAllOutputs);

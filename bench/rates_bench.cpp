@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "models/rates/cap_option.h"
 #include "models/rates/collar_option.h"
 #include "models/rates/swaption.h"
@@ -35,7 +36,7 @@ void XcapValue(benchmark::State& state) {
     const Strip s(n);
     double strip_vol = 0.25;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(strip_vol);
+        opaque(strip_vol);
         benchmark::DoNotOptimize(xcap(s.price.data(), s.rate.data(), s.vol.data(), s.exp_years.data(), s.qty.data(),
                                       strip_vol, 1.2, 21, 0.25, 0.045, 0.045, steps, n, 1, 0));
     }
@@ -47,7 +48,7 @@ void Xcol2Value(benchmark::State& state) {
     const Strip s(n);
     double swap_vol = 0.25;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(swap_vol);
+        opaque(swap_vol);
         benchmark::DoNotOptimize(xcol2(s.price.data(), s.rate.data(), s.vol.data(), s.exp_years.data(), swap_vol, 0.02,
                                        0.25, 21, 20, 0.045, steps, n, 0));
     }
@@ -61,9 +62,9 @@ void Swaption(benchmark::State& state) {
     double price, vega, rho, theta, swapvol = 0.3;
     const SwaptionResult out{&price, delta.data(), gamma.data(), charm.data(), vanna.data(), &vega, &rho, &theta};
     for (auto _ : state) {
-        benchmark::DoNotOptimize(swapvol);
+        opaque(swapvol);
         swaption(s.price.data(), s.qty.data(), s.exp_years.data(), s.rate.data(), swapvol, 21, 0.05, 0.25, n, 1, out);
-        benchmark::DoNotOptimize(price);
+        opaque(price);
     }
 }
 BENCHMARK(Swaption)->Arg(12)->Arg(60);

@@ -2,6 +2,7 @@
 // charm), and the interpolation towards perfect correlation (a quadrature and a one-factor value).
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_support.h"
 #include "models/twoasset/spread_option.h"
 
 namespace {
@@ -9,8 +10,8 @@ namespace {
 void SpreadAt(benchmark::State& state, double rho, int ret) {
     double A = 100, B = 90, K = 5, r = 0.05, sA = 0.3, sB = 0.25, T = 0.8;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(A);
-        benchmark::DoNotOptimize(rho);
+        opaque(A);
+        opaque(rho);
         benchmark::DoNotOptimize(sprdopt(A, B, K, r, sA, sB, rho, T, 1, ret));
     }
 }

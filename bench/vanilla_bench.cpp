@@ -2,6 +2,7 @@
 // the binomial lattice by step count, the warrant, and an implied volatility on the lattice.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_support.h"
 #include "models/pricing_result.h"
 #include "models/vanilla/american.h"
 #include "models/vanilla/binomial.h"
@@ -14,7 +15,7 @@ void AmericanApproximation(benchmark::State& state) {
     PricingResult block;
     double S = 95;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(S);
+        opaque(S);
         american_baw(S, 100, 0.5, 0.07, 0.03, 0.3, 0, slots_into(block, nullptr), mode);
         benchmark::DoNotOptimize(block.v[0]);
     }
@@ -26,7 +27,7 @@ void BinomialLattice(benchmark::State& state) {
     double out[kBinomialOutputs];
     double S = 95;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(S);
+        opaque(S);
         binomial_american(S, 100, 0.5, 0.07, 0.03, 0.3, 0, out, kBinomialAll, steps);
         benchmark::DoNotOptimize(out[0]);
     }
@@ -37,7 +38,7 @@ BENCHMARK(BinomialLattice)->Arg(100)->Arg(1000)->Arg(kBinomialMaxSteps)->Unit(be
 void Warrant(benchmark::State& state) {
     double S = 100;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(S);
+        opaque(S);
         benchmark::DoNotOptimize(warrant_value(S, 95, 0.05, 0.02, 0.3, 0.25, 1.5, 10, 100, 1));
     }
 }

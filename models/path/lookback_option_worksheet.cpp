@@ -6,9 +6,15 @@
 namespace {
 
 
-// Price, Strike, IntRt, Yield, Vol, ExpDays, OptType, RetType: all seven outputs, RetType picks.
+// Price, Strike, IntRt, Yield, Vol, ExpDays, OptType, RetType: all seven outputs, RetType picks;
+// the value alone needs none of the ten bumped values, and is the same number without them.
 void lkbk_body(const double* a, PricingResult& out) {
-    lkbk(a[0], a[1], a[2], a[3], a[4], a[5], truncate_to_int(a[6]), kDaysPerYear, out);
+    const int opt_type = truncate_to_int(a[6]);
+    if (truncate_to_int(a[7]) == 0) {
+        out[0] = lkbk_value(a[0], a[1], a[2], a[3], a[4], a[5], opt_type, kDaysPerYear);
+        return;
+    }
+    lkbk(a[0], a[1], a[2], a[3], a[4], a[5], opt_type, kDaysPerYear, out);
 }
 
 // What a user reads about these functions (format in addin/description.h).

@@ -20,9 +20,15 @@ CellResult digital_body(const double* a, int ret) {
     return digital(a[0], a[1], a[2], T, a[3], a[4], a[5], opt_type, ret);
 }
 
-// Price, Strike, IntRt, Yield, Vol, ExpDays, Premium, OptType, RetType.
+// Price, Strike, IntRt, Yield, Vol, ExpDays, Premium, OptType, RetType. The value alone needs
+// none of the six bumped values, and is the same number without them.
 void cod_body(const double* a, PricingResult& out) {
-    cod(a[6], a[0], a[1], a[2], a[3], a[4], a[5], truncate_to_int(a[7]), out);
+    const int opt_type = truncate_to_int(a[7]);
+    if (truncate_to_int(a[8]) == 0) {
+        out[0] = cod_value(a[0], a[1], a[2], a[3], a[4], a[5], a[6], opt_type);
+        return;
+    }
+    cod(a[6], a[0], a[1], a[2], a[3], a[4], a[5], opt_type, out);
 }
 
 // Price, Strike, IntRt, Yield, Vol, ExpDays, OptType.

@@ -9,13 +9,17 @@ constexpr int kMinSteps = 2;  // gamma reads the second level of the lattice
 
 // Price, Strike, IntRt, Yield, Vol, ExpDays, OptType, Nsteps, RetType; OptType whole (2 is a
 // call). A step count outside 2..20000, or a negative price or strike, which the lattice would
-// price into a number with no meaning, leaves the result unwritten: #NUM!.
+// price into a number with no meaning, leaves the result unwritten: #NUM!. The price and the
+// delta come from the first lattice alone, the same numbers either way: for them the three
+// bumped lattices of the other outputs are not run.
 void amerb_body(const double* a, PricingResult& out) {
     const int steps = truncate_to_int(a[7]);
     if (steps < kMinSteps || steps > kBinomialMaxSteps) return;
     if (a[0] < 0 || a[1] < 0) return;
+    const int ret = truncate_to_int(a[8]);
+    const int mode = ret == kBinomialPrice || ret == kBinomialDelta ? kBinomialPriceOnly : kBinomialAll;
     binomial_american(a[0], a[1], a[5] / kDaysPerYear, a[2], a[3], a[4], truncate_to_int(a[6]),
-                      out.v, kBinomialAll, steps);
+                      out.v, mode, steps);
 }
 
 // Price, Strike, IntRt, Yield, Vol, toVested, toExp (years), Nwar, Nshr, WarType, RetType.
