@@ -83,6 +83,7 @@ std::string default_addin_path() {
 // Evaluates one formula into its printed result; false with a message when it cannot.
 bool evaluate(EmulatedHost& host, ValueStore& store, const std::string& formula, std::string& out) {
     store.clear();
+    host.clear_call_log();  // the host's record of requests would otherwise grow with every line
     static ParsedCall call;  // reused, so that a batch does not reallocate its argument list
     if (!parse_formula(formula, store, call, out)) return false;
     // A batch mostly repeats one function: remember the last one found.
