@@ -196,10 +196,27 @@ def main():
         w(f"- Batch command line within 10x the export per line: {cli / ex:.1f}x, {holds(cli <= 10 * ex)}.")
     w("")
     w(WHY)
+    kept = kept_sections(sys.argv[3])
     with open(sys.argv[3], "w") as f:
         f.write("\n".join(out))
+        if kept:
+            f.write("\n" + kept)
     if len(sys.argv) > 4:
         write_excerpt(sys.argv[4], results, cpu)
+
+
+# Sections that other benchmark scripts write into the same page; a new run keeps them.
+KEPT_HEADINGS = ("## Books through Python",)
+
+
+def kept_sections(path):
+    try:
+        with open(path) as f:
+            old = f.read()
+    except FileNotFoundError:
+        return ""
+    starts = [old.find("\n" + h) for h in KEPT_HEADINGS if old.find("\n" + h) >= 0]
+    return old[min(starts) + 1:] if starts else ""
 
 
 def write_excerpt(path, results, cpu):
