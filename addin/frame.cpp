@@ -142,6 +142,17 @@ bool copy_numbers(const CoercedArray& coerced, double* dest) {
     return true;
 }
 
+// Records how many numbers leading argument i holds: one is a single number, more a range.
+void record_length(RangeArgs& out, int i, int length) {
+    out.range[i].length = length;
+    if (length == 1) {
+        out.present[i] = true;
+        ++out.count;
+    } else {
+        ++out.ranges;
+    }
+}
+
 // The large leading argument: a number, or a reference or array of at most max_cells numbers
 // in any shape. Returns the error to report, or kNoError.
 int collect_large(XLOPER* arg, int max_cells, RangeArgs& out, int i) {
@@ -160,14 +171,8 @@ int collect_large(XLOPER* arg, int max_cells, RangeArgs& out, int i) {
         out.large_rows = coerced.rows();
         out.large_columns = coerced.columns();
     }
-    range.length = static_cast<int>(out.large.size());
-    if (range.length == 1) {
-        range.cells[0] = out.large[0];
-        out.present[i] = true;
-        ++out.count;
-    } else {
-        ++out.ranges;
-    }
+    if (out.large.size() == 1) range.cells[0] = out.large[0];
+    record_length(out, i, static_cast<int>(out.large.size()));
     return kNoError;
 }
 
@@ -241,9 +246,7 @@ int collect_range_args(XLOPER* const* argv, int n, int k, RangeArgs& out, LargeR
         if (type == xltypeErr) return arg->val.err;
         if (type == xltypeNum) {
             range.cells[0] = arg->val.num;
-            range.length = 1;
-            out.present[i] = true;
-            ++out.count;
+            record_length(out, i, 1);
             continue;
         }
         if (!is_reference_or_array(type)) return xlerrValue;
@@ -253,13 +256,10 @@ int collect_range_args(XLOPER* const* argv, int n, int k, RangeArgs& out, LargeR
         if (cells == 1) {
             if (type_of(&coerced.cell(0)) != xltypeNum) return xlerrValue;
             range.cells[0] = coerced.cell(0).val.num;
-            range.length = 1;
-            out.present[i] = true;
-            ++out.count;
+            record_length(out, i, 1);
         } else if (coerced.rows() == 1 || coerced.columns() == 1) {
             if (!copy_numbers(coerced, range.cells)) return xlerrValue;
-            range.length = cells;
-            ++out.ranges;
+            record_length(out, i, cells);
         }
     }
     for (int i = k; i < n; ++i) {
@@ -330,14 +330,8 @@ int collect_numeric_leading(const NumericArg& arg, int i, const LargeRange& larg
     } else {
         std::copy(arg.cells, arg.cells + cells, range.cells);
     }
-    range.length = cells;
-    if (cells == 1) {
-        range.cells[0] = arg.cells[0];
-        out.present[i] = true;
-        ++out.count;
-    } else {
-        ++out.ranges;
-    }
+    if (cells == 1) range.cells[0] = arg.cells[0];
+    record_length(out, i, cells);
     return kNoError;
 }
 
