@@ -14,35 +14,49 @@ void strip_body(const double* a, PricingResult& out) {
 }
 
 // What a user reads about these functions (format in addin/description.h).
+// The arguments and first seven outputs that OSTRIP2 shares with OSTRIP.
+#define QX_OSTRIP_SHARED \
+    "Price | forward price of the underlying, in the currency of the quote\n" \
+    "Strike | strike of every option of a fixed-price strip, in the unit of Price (unused in\n" \
+    "  forward-start mode)\n" \
+    "NowToSet | forward start: calendar days from today to the setting date of the strikes (unused for\n" \
+    "  a fixed-price strip)\n" \
+    "BegDays | calendar days to the first option's expiry: from today for a fixed-price strip, from the\n" \
+    "  setting date for a forward start\n" \
+    "EndDays | calendar days to the last option's expiry, counted as BegDays; one option a day\n" \
+    "FwdStFlag | 0 a fixed-price strip, 1 or more a forward-start strip (truncated)\n" \
+    QX_DOC_INTRT \
+    "\n" \
+    "Vol_before | volatility before the strip begins (forward start: before the setting date), as a\n" \
+    "  decimal a year\n" \
+    "Vol_after | volatility once the strip has begun (forward start: after the setting date), as a\n" \
+    "  decimal a year\n" \
+    "PctIndex | forward start: each strike is PctIndex times the price on the setting date plus\n" \
+    "  BasisOffset (1 for at the money)\n" \
+    "BasisOffset | forward start: amount added to the strikes, in the unit of Price\n" \
+    QX_DOC_CALL_PUT("OptType") QX_DOC_RETTYPE("RetType") \
+    "\n" \
+    "RetType 0 | average value of an option of the strip, in the unit of Price\n" \
+    "RetType 1 | " \
+    QX_DOC_DELTA \
+    "\n" \
+    "RetType 2 | " \
+    QX_DOC_GAMMA \
+    "\n" \
+    "RetType 3 | " \
+    QX_DOC_VEGA \
+    "\n" \
+    "RetType 4 | rho: change of the value per unit rise of IntRt\n" \
+    "RetType 5 | " \
+    QX_DOC_THETA \
+    "\n" \
+    "RetType 6 | delta with the strikes held fixed (forward start)\n"
+
 constexpr const char kOstripDoc[] = R"(
 purpose | Strip of daily European options on a forward price, one expiring on each day from
   BegDays to EndDays, at a fixed strike or with strikes set on a future date: the average value
   per option or one of its sensitivities.
-Price | forward price of the underlying, in the currency of the quote
-Strike | strike of every option of a fixed-price strip, in the unit of Price (unused in
-  forward-start mode)
-NowToSet | forward start: calendar days from today to the setting date of the strikes (unused for
-  a fixed-price strip)
-BegDays | calendar days to the first option's expiry: from today for a fixed-price strip, from the
-  setting date for a forward start
-EndDays | calendar days to the last option's expiry, counted as BegDays; one option a day
-FwdStFlag | 0 a fixed-price strip, 1 or more a forward-start strip (truncated)
-)" QX_DOC_INTRT R"(
-Vol_before | volatility before the strip begins (forward start: before the setting date), as a
-  decimal a year
-Vol_after | volatility once the strip has begun (forward start: after the setting date), as a
-  decimal a year
-PctIndex | forward start: each strike is PctIndex times the price on the setting date plus
-  BasisOffset (1 for at the money)
-BasisOffset | forward start: amount added to the strikes, in the unit of Price
-)" QX_DOC_CALL_PUT("OptType") QX_DOC_RETTYPE("RetType") R"(
-RetType 0 | average value of an option of the strip, in the unit of Price
-RetType 1 | )" QX_DOC_DELTA R"(
-RetType 2 | )" QX_DOC_GAMMA R"(
-RetType 3 | )" QX_DOC_VEGA R"(
-RetType 4 | rho: change of the value per unit rise of IntRt
-RetType 5 | )" QX_DOC_THETA R"(
-RetType 6 | delta with the strikes held fixed (forward start)
+)" QX_OSTRIP_SHARED R"(
 )" QX_DOC_REFUSES_ARGUMENTS QX_DOC_REFUSES_RETTYPE("RetType", 0, 6) R"(
 refuses | #NUM! for day counts beyond 36600 days (a hundred years) in size, or a fixed-price
   strip whose EndDays is before its BegDays
@@ -54,31 +68,7 @@ example | OSTRIP(100,100,0,30,60,0,0.05,0.3,0.35,1,0,1,0)
 constexpr const char kOstrip2Doc[] = R"(
 purpose | Strip of daily European options on a forward price, as OSTRIP, with four more
   sensitivities.
-Price | forward price of the underlying, in the currency of the quote
-Strike | strike of every option of a fixed-price strip, in the unit of Price (unused in
-  forward-start mode)
-NowToSet | forward start: calendar days from today to the setting date of the strikes (unused for
-  a fixed-price strip)
-BegDays | calendar days to the first option's expiry: from today for a fixed-price strip, from the
-  setting date for a forward start
-EndDays | calendar days to the last option's expiry, counted as BegDays; one option a day
-FwdStFlag | 0 a fixed-price strip, 1 or more a forward-start strip (truncated)
-)" QX_DOC_INTRT R"(
-Vol_before | volatility before the strip begins (forward start: before the setting date), as a
-  decimal a year
-Vol_after | volatility once the strip has begun (forward start: after the setting date), as a
-  decimal a year
-PctIndex | forward start: each strike is PctIndex times the price on the setting date plus
-  BasisOffset (1 for at the money)
-BasisOffset | forward start: amount added to the strikes, in the unit of Price
-)" QX_DOC_CALL_PUT("OptType") QX_DOC_RETTYPE("RetType") R"(
-RetType 0 | average value of an option of the strip, in the unit of Price
-RetType 1 | )" QX_DOC_DELTA R"(
-RetType 2 | )" QX_DOC_GAMMA R"(
-RetType 3 | )" QX_DOC_VEGA R"(
-RetType 4 | rho: change of the value per unit rise of IntRt
-RetType 5 | )" QX_DOC_THETA R"(
-RetType 6 | delta with the strikes held fixed (forward start)
+)" QX_OSTRIP_SHARED R"(
 RetType 7 | change of the value per unit of Vol_before
 RetType 8 | change of the value per unit of Vol_after
 RetType 9 | decay of delta: its change per year as the strip comes one day nearer

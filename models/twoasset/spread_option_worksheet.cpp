@@ -15,34 +15,38 @@ CellResult sprdopt_body(const double* a, int ret) {
 }
 
 // What a user reads about these functions (format in addin/description.h).
+// The arguments and the outputs up to RetType 12 that xSPRDOPT shares with SPRDOPT.
+#define QX_SPRDOPT_SHARED \
+    "PriceA | price of asset A, in the currency of the quote\n" \
+    "PriceB | price of asset B, in the same unit\n" \
+    "Strike | strike of the spread PriceA - PriceB, in the unit of the prices; may be negative\n" \
+    "IntRt | interest rate, continuously compounded, as a decimal a year; it discounts the payoff and\n" \
+    "  is the carry of both assets\n" \
+    "VolA | volatility of PriceA, as a decimal a year\n" \
+    "VolB | volatility of PriceB, as a decimal a year\n" \
+    "Correl | correlation between the two prices' returns, from -1 to 1\n" \
+    "ExpDays | calendar days to expiry (365.25 days make a year)\n" \
+    "OptType | option type: 0 a put, any other number a call (truncated to a whole number); the call\n" \
+    "  pays PriceA - PriceB - Strike when positive\n" \
+    "RetType | which output to return, a whole number from the table below (truncated)\n" \
+    "RetType 0 | value of the option, in the unit of the prices\n" \
+    "RetType 1 | change of the value per unit rise of PriceA\n" \
+    "RetType 2 | change of the value per unit rise of PriceB\n" \
+    "RetType 3 | change of the PriceA delta per unit rise of PriceA\n" \
+    "RetType 4 | change of the PriceB delta per unit rise of PriceB\n" \
+    "RetType 5 | change of the value per unit of VolA\n" \
+    "RetType 6 | change of the value per unit of VolB\n" \
+    "RetType 7 | change of the value per unit rise of Correl\n" \
+    "RetType 8 | change of the value per unit rise of IntRt\n" \
+    "RetType 9 | theta: change of the value per year as expiry comes nearer\n" \
+    "RetType 10 | decay of the PriceA delta: its change per year as expiry comes nearer\n" \
+    "RetType 11 | decay of the PriceB delta: its change per year as expiry comes nearer\n" \
+    "RetType 12 | cross gamma: change of the PriceA delta per unit rise of PriceB\n"
+
 constexpr const char kSprdoptDoc[] = R"(
 purpose | European option on the spread between two prices, PriceA - PriceB, against a strike:
   its value or one of sixteen sensitivities.
-PriceA | price of asset A, in the currency of the quote
-PriceB | price of asset B, in the same unit
-Strike | strike of the spread PriceA - PriceB, in the unit of the prices; may be negative
-IntRt | interest rate, continuously compounded, as a decimal a year; it discounts the payoff and
-  is the carry of both assets
-VolA | volatility of PriceA, as a decimal a year
-VolB | volatility of PriceB, as a decimal a year
-Correl | correlation between the two prices' returns, from -1 to 1
-ExpDays | calendar days to expiry (365.25 days make a year)
-OptType | option type: 0 a put, any other number a call (truncated to a whole number); the call
-  pays PriceA - PriceB - Strike when positive
-RetType | which output to return, a whole number from the table below (truncated)
-RetType 0 | value of the option, in the unit of the prices
-RetType 1 | change of the value per unit rise of PriceA
-RetType 2 | change of the value per unit rise of PriceB
-RetType 3 | change of the PriceA delta per unit rise of PriceA
-RetType 4 | change of the PriceB delta per unit rise of PriceB
-RetType 5 | change of the value per unit of VolA
-RetType 6 | change of the value per unit of VolB
-RetType 7 | change of the value per unit rise of Correl
-RetType 8 | change of the value per unit rise of IntRt
-RetType 9 | theta: change of the value per year as expiry comes nearer
-RetType 10 | decay of the PriceA delta: its change per year as expiry comes nearer
-RetType 11 | decay of the PriceB delta: its change per year as expiry comes nearer
-RetType 12 | cross gamma: change of the PriceA delta per unit rise of PriceB
+)" QX_SPRDOPT_SHARED R"(
 RetType 13 | change of the PriceA delta per unit of VolA
 RetType 14 | change of the PriceB delta per unit of VolB
 RetType 15 | change of the PriceB delta per unit of VolA
@@ -57,31 +61,7 @@ example | SPRDOPT(100,95,5,0.05,0.3,0.25,0.6,182,1,0)
 constexpr const char kXSprdoptDoc[] = R"(
 purpose | European option on the spread between two prices, PriceA - PriceB, against a strike:
   its value or one of twelve sensitivities (SPRDOPT without RetType 13 to 16).
-PriceA | price of asset A, in the currency of the quote
-PriceB | price of asset B, in the same unit
-Strike | strike of the spread PriceA - PriceB, in the unit of the prices; may be negative
-IntRt | interest rate, continuously compounded, as a decimal a year; it discounts the payoff and
-  is the carry of both assets
-VolA | volatility of PriceA, as a decimal a year
-VolB | volatility of PriceB, as a decimal a year
-Correl | correlation between the two prices' returns, from -1 to 1
-ExpDays | calendar days to expiry (365.25 days make a year)
-OptType | option type: 0 a put, any other number a call (truncated to a whole number); the call
-  pays PriceA - PriceB - Strike when positive
-RetType | which output to return, a whole number from the table below (truncated)
-RetType 0 | value of the option, in the unit of the prices
-RetType 1 | change of the value per unit rise of PriceA
-RetType 2 | change of the value per unit rise of PriceB
-RetType 3 | change of the PriceA delta per unit rise of PriceA
-RetType 4 | change of the PriceB delta per unit rise of PriceB
-RetType 5 | change of the value per unit of VolA
-RetType 6 | change of the value per unit of VolB
-RetType 7 | change of the value per unit rise of Correl
-RetType 8 | change of the value per unit rise of IntRt
-RetType 9 | theta: change of the value per year as expiry comes nearer
-RetType 10 | decay of the PriceA delta: its change per year as expiry comes nearer
-RetType 11 | decay of the PriceB delta: its change per year as expiry comes nearer
-RetType 12 | cross gamma: change of the PriceA delta per unit rise of PriceB
+)" QX_SPRDOPT_SHARED R"(
 )" QX_DOC_REFUSES_ARGUMENTS QX_DOC_REFUSES_RETTYPE("RetType", 0, 12) R"(
 refuses | #NUM! when the result is not a finite number (a negative price, for example)
 note | Near a Correl of 1 or -1 (beyond 0.999 in size) the value moves smoothly to that of
