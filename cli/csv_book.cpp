@@ -158,15 +158,20 @@ public:
     Progress(std::ostream& err, bool enabled, std::size_t total)
         : err_(err), enabled_(enabled), total_(total), start_(Clock::now()), last_(start_) {}
     void update(std::size_t done) {
-        if (!enabled_ || done % 1024 != 0) return;
+        // Every row looks at the clock, so that a book of slow rows reports too; a book not
+        // priced for a terminal pays nothing.
+        if (!enabled_) return;
         const auto now = Clock::now();
         if (now - start_ < std::chrono::seconds(1) || now - last_ < std::chrono::milliseconds(250)) return;
         last_ = now;
-        shown_ = true;
+        shown_ = done;
         err_ << "\rquentax: priced " << done << " of " << total_ << " rows" << std::flush;
     }
+    // Ends the line once something was shown, with the final count.
     ~Progress() {
-        if (shown_) err_ << "\rquentax: priced " << total_ << " of " << total_ << " rows\n" << std::flush;
+        if (shown_ == 0) return;
+        if (shown_ != total_) err_ << "\rquentax: priced " << total_ << " of " << total_ << " rows";
+        err_ << '\n' << std::flush;
     }
 
 private:
@@ -175,7 +180,7 @@ private:
     bool enabled_;
     std::size_t total_;
     Clock::time_point start_, last_;
-    bool shown_ = false;
+    std::size_t shown_ = 0;  // the count last shown
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -293,6 +294,41 @@ TEST(CsvBook, MalformedBooksStopWithNothingWritten) {
     }
     EXPECT_EQ(quentax({"--csv", "NOSUCH"}, "a\n1\n").status, 2);
     EXPECT_EQ(quentax({"--csv", "EURO", "Price"}, "a\n1\n").status, 2);
+}
+
+// A book priced for a terminal that runs past a second reports its progress on standard error,
+// and the priced book on standard output stays clean. Each row here is a 20,000-step lattice,
+// so the book runs longer than a second whatever the machine, and no row count hides it.
+TEST(CsvBook, ProgressLineOnATerminal) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a lattice book takes minutes under the sanitizers";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "a lattice book takes minutes under the sanitizers";
+#endif
+#endif
+    if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script(1)";
+    constexpr int kRows = 12;
+    std::string book = "Price\n";
+    for (int i = 0; i < kRows; ++i) book += std::to_string(90 + i) + "\n";
+    char dir[] = "/tmp/quentax_cli_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string base = dir;
+    std::ofstream(base + "/in") << book;
+    // script(1) gives the command a terminal; only standard error is left on it.
+    const std::string inner = quoted(QUENTAX_CLI_PATH) +
+        " --csv AMERB Strike=100 IntRt=0.05 Yield=0.02 Vol=0.2 ExpDays=365 OptType=1"
+        " Nsteps=20000 RetType=0 <" + base + "/in >" + base + "/out";
+    const std::string command =
+        "script -qec " + quoted(inner) + " /dev/null >" + base + "/terminal 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    const std::string terminal = slurp(base + "/terminal");
+    const std::string out = slurp(base + "/out");
+    std::system(("rm -rf " + base).c_str());
+    EXPECT_NE(terminal.find("quentax: priced 12 of 12 rows"), std::string::npos) << terminal;
+    EXPECT_EQ(out.find("priced"), std::string::npos);
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), kRows + 1);
+    EXPECT_EQ(out.rfind("Price,AMERB\n90,", 0), 0u) << out;
 }
 
 }  // namespace
