@@ -38,29 +38,48 @@ CellResult xcol3_body(const RangeArgs& args, int) {
     return with_collar_args(args, [=](auto... strip) { return xcol3(strip..., opt_type, ret); });
 }
 
+// The lines the collar functions share, argument by argument.
+#define XCOL_ARGUMENTS                                                                             \
+    "Price_rng | forward price of each element of the strip, one row or column (at most 256)\n"    \
+    "IntRt_rng | interest rate from today to each element's expiry, continuously compounded, as a\n" \
+    "  decimal a year\n"                                                                           \
+    "Vol_rng | volatility of each element's price, as a decimal a year\n"                          \
+    "ExpDays_rng | calendar days to each element's expiry, after the option's expiry\n"            \
+    "SwapVol | volatility of the collar value up to the option's expiry, as a decimal a year\n"    \
+    "VolSpread | volatility spread: caplets and floorlets are valued at each element's volatility plus\n" \
+    "  or minus it, as a decimal a year\n"                                                         \
+    "OptExpDays | calendar days to the option's expiry\n"                                          \
+    "Cap | strike of the caplets, in the unit of the prices\n"                                     \
+    "Floor | strike of the floorlets, in the unit of the prices\n"                                 \
+    "OptIntRt | interest rate to the option's expiry, continuously compounded, as a decimal a year\n" \
+    "Tsteps | time steps of the tree to the option's expiry, a whole number from 1 to 2000\n"
+// RetType of XCOL2 and XCOL3.
+#define XCOL_RETTYPES                                                                              \
+    "RetType | which output to return, a whole number from the table below (truncated)\n"          \
+    "RetType 0 | value of the option, in the unit of the prices\n"                                 \
+    "RetType 1 | delta: change of the value per unit rise of every element's price\n"              \
+    "RetType 2 | gamma: change of that delta per unit rise of every element's price\n"             \
+    "RetType 3 | change of the value per unit of the tree volatility\n"                            \
+    "RetType 4 | change of the value per unit rise of OptIntRt and every element's rate together (0 when\n" \
+    "  OptIntRt is 0)\n"                                                                           \
+    "RetType 5 | theta: change of the value per year as the option's and elements' expiries come nearer\n" \
+    "RetType 6..10 | no output: returns 0\n"                                                       \
+    "RetType 11+ | delta to element RetType - 10 (11 the first): change of the value per unit rise of\n" \
+    "  its price; 0 past the last element\n"                                                       \
+    "RetType other | no output: returns 0\n"
+// Refusals of every collar function.
+#define XCOL_REFUSALS                                                                              \
+    QX_DOC_REFUSES_ARGUMENTS                                                                       \
+    "refuses | #VALUE! when the strip arguments are neither all ranges of more than one cell nor,\n" \
+    "  with every other argument, all single numbers\n"                                            \
+    "refuses | #NUM! for Tsteps outside 1..2000, a negative OptExpDays, a volatility of 0 or less, or an\n" \
+    "  element that expires with the option or before it\n"
+
 // What a user reads about these functions (format in addin/description.h).
 constexpr const char kXcolDoc[] = R"(
 purpose | Call option, expiring at OptExpDays, on a collar written on a strip of forward prices
   (caplets at Cap bought, floorlets at Floor sold): its value only.
-Price_rng | forward price of each element of the strip, one row or column (at most 256)
-IntRt_rng | interest rate from today to each element's expiry, continuously compounded, as a
-  decimal a year
-Vol_rng | volatility of each element's price, as a decimal a year
-ExpDays_rng | calendar days to each element's expiry, after the option's expiry
-SwapVol | volatility of the collar value up to the option's expiry, as a decimal a year
-VolSpread | volatility spread: caplets and floorlets are valued at each element's volatility plus
-  or minus it, as a decimal a year
-OptExpDays | calendar days to the option's expiry
-Cap | strike of the caplets, in the unit of the prices
-Floor | strike of the floorlets, in the unit of the prices
-OptIntRt | interest rate to the option's expiry, continuously compounded, as a decimal a year
-Tsteps | time steps of the tree to the option's expiry, a whole number from 1 to 2000
-)" QX_DOC_REFUSES_ARGUMENTS R"(
-refuses | #VALUE! when the strip arguments are neither all ranges of more than one cell nor,
-  with every other argument, all single numbers
-refuses | #NUM! for Tsteps outside 1..2000, a negative OptExpDays, a volatility of 0 or less, or an
-  element that expires with the option or before it
-)" R"(
+)" XCOL_ARGUMENTS XCOL_REFUSALS R"(
 note | Caplets are valued at each element's volatility less VolSpread and floorlets at it plus
   VolSpread; XCOL2 values them the other way round.
 example | XCOL({100,100,100},{0.05,0.05,0.05},{0.3,0.3,0.3},{120,150,180},0.2,0.02,60,110,90,0.05,
@@ -70,37 +89,7 @@ example | XCOL({100,100,100},{0.05,0.05,0.05},{0.3,0.3,0.3},{120,150,180},0.2,0.
 constexpr const char kXcol2Doc[] = R"(
 purpose | Call option, expiring at OptExpDays, on a collar written on a strip of forward prices
   (caplets at Cap bought, floorlets at Floor sold): its value or one of its sensitivities.
-Price_rng | forward price of each element of the strip, one row or column (at most 256)
-IntRt_rng | interest rate from today to each element's expiry, continuously compounded, as a
-  decimal a year
-Vol_rng | volatility of each element's price, as a decimal a year
-ExpDays_rng | calendar days to each element's expiry, after the option's expiry
-SwapVol | volatility of the collar value up to the option's expiry, as a decimal a year
-VolSpread | volatility spread: caplets and floorlets are valued at each element's volatility plus
-  or minus it, as a decimal a year
-OptExpDays | calendar days to the option's expiry
-Cap | strike of the caplets, in the unit of the prices
-Floor | strike of the floorlets, in the unit of the prices
-OptIntRt | interest rate to the option's expiry, continuously compounded, as a decimal a year
-Tsteps | time steps of the tree to the option's expiry, a whole number from 1 to 2000
-RetType | which output to return, a whole number from the table below (truncated)
-RetType 0 | value of the option, in the unit of the prices
-RetType 1 | delta: change of the value per unit rise of every element's price
-RetType 2 | gamma: change of that delta per unit rise of every element's price
-RetType 3 | change of the value per unit of the tree volatility
-RetType 4 | change of the value per unit rise of OptIntRt and every element's rate together (0 when
-  OptIntRt is 0)
-RetType 5 | theta: change of the value per year as the option's and elements' expiries come nearer
-RetType 6..10 | no output: returns 0
-RetType 11+ | delta to element RetType - 10 (11 the first): change of the value per unit rise of
-  its price; 0 past the last element
-RetType other | no output: returns 0
-)" QX_DOC_REFUSES_ARGUMENTS R"(
-refuses | #VALUE! when the strip arguments are neither all ranges of more than one cell nor,
-  with every other argument, all single numbers
-refuses | #NUM! for Tsteps outside 1..2000, a negative OptExpDays, a volatility of 0 or less, or an
-  element that expires with the option or before it
-)" R"(
+)" XCOL_ARGUMENTS XCOL_RETTYPES XCOL_REFUSALS R"(
 note | Caplets are valued at each element's volatility plus VolSpread and floorlets at it less
   VolSpread.
 example | XCOL2({100,100,100},{0.05,0.05,0.05},{0.3,0.3,0.3},{120,150,180},0.2,0.02,60,110,90,
@@ -110,42 +99,13 @@ example | XCOL2({100,100,100},{0.05,0.05,0.05},{0.3,0.3,0.3},{120,150,180},0.2,0
 constexpr const char kXcol3Doc[] = R"(
 purpose | Option, expiring at OptExpDays, on a collar written on a strip of forward prices, bought
   on the caplet side or on the floorlet side: its value or one of its sensitivities.
-Price_rng | forward price of each element of the strip, one row or column (at most 256)
-IntRt_rng | interest rate from today to each element's expiry, continuously compounded, as a
-  decimal a year
-Vol_rng | volatility of each element's price, as a decimal a year
-ExpDays_rng | calendar days to each element's expiry, after the option's expiry
-SwapVol | volatility of the collar value up to the option's expiry, as a decimal a year
-VolSpread | volatility spread: caplets and floorlets are valued at each element's volatility plus
-  or minus it, as a decimal a year
-OptExpDays | calendar days to the option's expiry
-Cap | strike of the caplets, in the unit of the prices
-Floor | strike of the floorlets, in the unit of the prices
-OptIntRt | interest rate to the option's expiry, continuously compounded, as a decimal a year
-Tsteps | time steps of the tree to the option's expiry, a whole number from 1 to 2000
+)" XCOL_ARGUMENTS R"(
 OptType | 1 the collar of XCOL2 (caplets bought, floorlets sold); any other number the reverse
   collar (floorlets bought, caplets sold); the bought leg is valued at each element's volatility
   plus VolSpread, the sold leg at it less VolSpread
 OptType 1 | caplets bought, floorlets sold
 OptType other | floorlets bought, caplets sold
-RetType | which output to return, a whole number from the table below (truncated)
-RetType 0 | value of the option, in the unit of the prices
-RetType 1 | delta: change of the value per unit rise of every element's price
-RetType 2 | gamma: change of that delta per unit rise of every element's price
-RetType 3 | change of the value per unit of the tree volatility
-RetType 4 | change of the value per unit rise of OptIntRt and every element's rate together (0 when
-  OptIntRt is 0)
-RetType 5 | theta: change of the value per year as the option's and elements' expiries come nearer
-RetType 6..10 | no output: returns 0
-RetType 11+ | delta to element RetType - 10 (11 the first): change of the value per unit rise of
-  its price; 0 past the last element
-RetType other | no output: returns 0
-)" QX_DOC_REFUSES_ARGUMENTS R"(
-refuses | #VALUE! when the strip arguments are neither all ranges of more than one cell nor,
-  with every other argument, all single numbers
-refuses | #NUM! for Tsteps outside 1..2000, a negative OptExpDays, a volatility of 0 or less, or an
-  element that expires with the option or before it
-)" R"(
+)" XCOL_RETTYPES XCOL_REFUSALS R"(
 example | XCOL3({100,100,100},{0.05,0.05,0.05},{0.3,0.3,0.3},{120,150,180},0.2,0.02,60,110,90,
   0.05,50,1,0)
 )";

@@ -60,70 +60,55 @@ CellResult swaption1_body(const RangeArgs& args, int) {
     });
 }
 
+// The strip, the same in both swaptions.
+#define SWAPTION_STRIP                                                                             \
+    "Fwd | forward price of each month of the strip, one row or column of 2 to 256 numbers\n"      \
+    "Qty | quantity of each month\n"                                                               \
+    "Swaptime | years to each month's settlement\n"                                                \
+    "Rates | discount rate to each month's settlement, compounded twice a year, as a decimal a year\n"
+// From IntRt to RetMonth, the same in both swaptions.
+#define SWAPTION_OUTPUTS                                                                           \
+    "IntRt | interest rate to the option's expiry, compounded twice a year, as a decimal a year\n" \
+    "Expiry | years to the option's expiry\n"                                                      \
+    "Opttype | 0 a put on the swap price (the right to receive the fixed price), any other number a call\n" \
+    "  (the right to pay it), truncated\n"                                                         \
+    "RetType | which output to return, a whole number from 0 to 7 (truncated)\n"                   \
+    "RetType 0 | value of the option, in the unit of the prices times quantity\n"                  \
+    "RetType 1 | delta of month RetMonth: change of the value per unit rise of its forward price\n" \
+    "RetType 2 | gamma of month RetMonth: change of its delta per unit rise of its forward price\n" \
+    "RetType 3 | change of the value per unit of Swapvol\n"                                        \
+    "RetType 4 | change of the value per unit rise of IntRt and every month's rate together\n"     \
+    "RetType 5 | theta: change of the value per year as expiry comes nearer\n"                     \
+    "RetType 6 | change of month RetMonth's delta per unit of Swapvol\n"                           \
+    "RetType 7 | change of month RetMonth's delta per year as expiry comes nearer\n"               \
+    "RetMonth | the month, 1 for the first, whose output RetType 1, 2, 6 or 7 returns\n"
+// Refusals and the pricing note of both swaptions.
+#define SWAPTION_REFUSALS                                                                          \
+    QX_DOC_REFUSES_ARGUMENTS                                                                       \
+    "refuses | #VALUE! when the strip arguments are not all ranges of 2 or more cells and every other\n" \
+    "  argument a single number, or for a RetType outside 0..7\n"                                  \
+    "refuses | #NUM! when RetMonth names no month where a monthly output is asked for\n"           \
+    "note | The strip is priced as one swap at the average of the forward prices weighted by quantity\n" \
+    "  and discounting; all times are in years.\n"
+
 // What a user reads about these functions (format in addin/description.h).
 constexpr const char kSwaptionDoc[] = R"(
 purpose | European option to enter a swap of a fixed price against the floating prices of a strip
   of monthly settlements: its value or one of its sensitivities.
-Fwd | forward price of each month of the strip, one row or column of 2 to 256 numbers
-Qty | quantity of each month
-Swaptime | years to each month's settlement
-Rates | discount rate to each month's settlement, compounded twice a year, as a decimal a year
+)" SWAPTION_STRIP R"(
 Swapvol | volatility of the swap price, as a decimal a year
 Strike | the fixed price of the swap, in the unit of the prices
-IntRt | interest rate to the option's expiry, compounded twice a year, as a decimal a year
-Expiry | years to the option's expiry
-Opttype | 0 a put on the swap price (the right to receive the fixed price), any other number a call
-  (the right to pay it), truncated
-RetType | which output to return, a whole number from 0 to 7 (truncated)
-RetType 0 | value of the option, in the unit of the prices times quantity
-RetType 1 | delta of month RetMonth: change of the value per unit rise of its forward price
-RetType 2 | gamma of month RetMonth: change of its delta per unit rise of its forward price
-RetType 3 | change of the value per unit of Swapvol
-RetType 4 | change of the value per unit rise of IntRt and every month's rate together
-RetType 5 | theta: change of the value per year as expiry comes nearer
-RetType 6 | change of month RetMonth's delta per unit of Swapvol
-RetType 7 | change of month RetMonth's delta per year as expiry comes nearer
-RetMonth | the month, 1 for the first, whose output RetType 1, 2, 6 or 7 returns
-)" QX_DOC_REFUSES_ARGUMENTS R"(
-refuses | #VALUE! when the strip arguments are not all ranges of 2 or more cells and every other
-  argument a single number, or for a RetType outside 0..7
-refuses | #NUM! when RetMonth names no month where a monthly output is asked for
-note | The strip is priced as one swap at the average of the forward prices weighted by quantity
-  and discounting; all times are in years.
-)" R"(
+)" SWAPTION_OUTPUTS SWAPTION_REFUSALS R"(
 example | SWAPTION({100,101,102},{1,1,1},{0.5,0.58,0.67},{0.05,0.05,0.05},0.25,100,0.05,0.4,1,0,1)
 )";
 
 constexpr const char kSwaption1Doc[] = R"(
 purpose | European option to enter a swap of a fixed price for each month against the floating
   prices of a strip of monthly settlements: its value or one of its sensitivities.
-Fwd | forward price of each month of the strip, one row or column of 2 to 256 numbers
-Qty | quantity of each month
-Swaptime | years to each month's settlement
-Rates | discount rate to each month's settlement, compounded twice a year, as a decimal a year
+)" SWAPTION_STRIP R"(
 Strike | the fixed price of each month, in the unit of the prices
 Swapvol | volatility of the swap price, as a decimal a year
-IntRt | interest rate to the option's expiry, compounded twice a year, as a decimal a year
-Expiry | years to the option's expiry
-Opttype | 0 a put on the swap price (the right to receive the fixed price), any other number a call
-  (the right to pay it), truncated
-RetType | which output to return, a whole number from 0 to 7 (truncated)
-RetType 0 | value of the option, in the unit of the prices times quantity
-RetType 1 | delta of month RetMonth: change of the value per unit rise of its forward price
-RetType 2 | gamma of month RetMonth: change of its delta per unit rise of its forward price
-RetType 3 | change of the value per unit of Swapvol
-RetType 4 | change of the value per unit rise of IntRt and every month's rate together
-RetType 5 | theta: change of the value per year as expiry comes nearer
-RetType 6 | change of month RetMonth's delta per unit of Swapvol
-RetType 7 | change of month RetMonth's delta per year as expiry comes nearer
-RetMonth | the month, 1 for the first, whose output RetType 1, 2, 6 or 7 returns
-)" QX_DOC_REFUSES_ARGUMENTS R"(
-refuses | #VALUE! when the strip arguments are not all ranges of 2 or more cells and every other
-  argument a single number, or for a RetType outside 0..7
-refuses | #NUM! when RetMonth names no month where a monthly output is asked for
-note | The strip is priced as one swap at the average of the forward prices weighted by quantity
-  and discounting; all times are in years.
-)" R"(
+)" SWAPTION_OUTPUTS SWAPTION_REFUSALS R"(
 note | With every month's fixed price equal, the same as SWAPTION.
 example | SWAPTION1({100,101,102},{1,1,1},{0.5,0.58,0.67},{0.05,0.05,0.05},{100,100,101},0.25,0.05,
   0.4,1,0,1)

@@ -21,6 +21,27 @@ CellResult asnsprd2_body(const double* a, int ret) {
                     truncate_to_int(a[15]), truncate_to_int(a[16]), ret);
 }
 
+// RetType 0..12, the same in both spread options on averages.
+#define ASNSPRD_OUTPUTS                                                                            \
+    "RetType 0 | value of the option, in the unit of the prices\n"                                 \
+    "RetType 1 | change of the value per unit rise of PriceA\n"                                    \
+    "RetType 2 | change of the value per unit rise of PriceB\n"                                    \
+    "RetType 3 | change of the PriceA delta per unit rise of PriceA\n"                             \
+    "RetType 4 | change of the PriceB delta per unit rise of PriceB\n"                             \
+    "RetType 5 | change of the value per unit of A's volatility\n"                                 \
+    "RetType 6 | change of the value per unit of B's volatility\n"                                 \
+    "RetType 7 | change of the value per unit rise of Correl\n"                                    \
+    "RetType 8 | change of the value per unit rise of the interest rate (with the carry rates)\n"  \
+    "RetType 9 | theta: change of the value per year as expiry comes nearer\n"                     \
+    "RetType 10 | decay of the PriceA delta per year\n"                                            \
+    "RetType 11 | decay of the PriceB delta per year\n"                                            \
+    "RetType 12 | cross gamma: change of the PriceA delta per unit rise of PriceB\n"
+// The last refusal and the fixing note of both.
+#define ASNSPRD_NOTES                                                                              \
+    "refuses | #NUM! when the result is not a finite number\n"                                     \
+    "note | One fixing a calendar day, both ends included. With ExpDays 0 the value is the payoff on\n" \
+    "  the known averages; a negative ExpDays gives 0.\n"
+
 // What a user reads about these functions (format in addin/description.h).
 constexpr const char kAsnsprdDoc[] = R"(
 purpose | European option on the spread between the averages of daily fixings of two prices over
@@ -37,24 +58,8 @@ SetAvgB | average of B's fixings already taken
 ExpDays | calendar days to the last fixing, the expiry, a whole number (truncated)
 AvgBegDays | calendar days until averaging starts, a whole number (truncated); negative once it
   started that many days ago
-)" QX_DOC_CALL_PUT("OptType") QX_DOC_RETTYPE("RetType") R"(
-RetType 0 | value of the option, in the unit of the prices
-RetType 1 | change of the value per unit rise of PriceA
-RetType 2 | change of the value per unit rise of PriceB
-RetType 3 | change of the PriceA delta per unit rise of PriceA
-RetType 4 | change of the PriceB delta per unit rise of PriceB
-RetType 5 | change of the value per unit of A's volatility
-RetType 6 | change of the value per unit of B's volatility
-RetType 7 | change of the value per unit rise of Correl
-RetType 8 | change of the value per unit rise of the interest rate (with the carry rates)
-RetType 9 | theta: change of the value per year as expiry comes nearer
-RetType 10 | decay of the PriceA delta per year
-RetType 11 | decay of the PriceB delta per year
-RetType 12 | cross gamma: change of the PriceA delta per unit rise of PriceB
-)" QX_DOC_REFUSES_ARGUMENTS QX_DOC_REFUSES_RETTYPE("RetType", 0, 12) R"(
-refuses | #NUM! when the result is not a finite number
-note | One fixing a calendar day, both ends included. With ExpDays 0 the value is the payoff on
-  the known averages; a negative ExpDays gives 0.
+)" QX_DOC_CALL_PUT("OptType") QX_DOC_RETTYPE("RetType") ASNSPRD_OUTPUTS
+    QX_DOC_REFUSES_ARGUMENTS QX_DOC_REFUSES_RETTYPE("RetType", 0, 12) ASNSPRD_NOTES R"(
 example | ASNSPRD(100,95,5,0.05,0.3,0.25,0.6,0,0,120,30,1,0)
 )";
 
@@ -78,25 +83,9 @@ SetAvgB | average of B's fixings already taken
 ExpDays | calendar days to the last fixing, the expiry, a whole number (truncated)
 AvgBegDaysA | calendar days until A's averaging starts, a whole number; negative once begun
 AvgBegDaysB | calendar days until B's averaging starts, a whole number; negative once begun
-)" QX_DOC_CALL_PUT("OptType") QX_DOC_RETTYPE("RetType") R"(
-RetType 0 | value of the option, in the unit of the prices
-RetType 1 | change of the value per unit rise of PriceA
-RetType 2 | change of the value per unit rise of PriceB
-RetType 3 | change of the PriceA delta per unit rise of PriceA
-RetType 4 | change of the PriceB delta per unit rise of PriceB
-RetType 5 | change of the value per unit of A's volatility
-RetType 6 | change of the value per unit of B's volatility
-RetType 7 | change of the value per unit rise of Correl
-RetType 8 | change of the value per unit rise of the interest rate (with the carry rates)
-RetType 9 | theta: change of the value per year as expiry comes nearer
-RetType 10 | decay of the PriceA delta per year
-RetType 11 | decay of the PriceB delta per year
-RetType 12 | cross gamma: change of the PriceA delta per unit rise of PriceB
+)" QX_DOC_CALL_PUT("OptType") QX_DOC_RETTYPE("RetType") ASNSPRD_OUTPUTS R"(
 RetType 13 | change of the value per unit rise of IntRt alone, q1 and q2 held
-)" QX_DOC_REFUSES_ARGUMENTS QX_DOC_REFUSES_RETTYPE("RetType", 0, 13) R"(
-refuses | #NUM! when the result is not a finite number
-note | One fixing a calendar day, both ends included. With ExpDays 0 the value is the payoff on
-  the known averages; a negative ExpDays gives 0.
+)" QX_DOC_REFUSES_ARGUMENTS QX_DOC_REFUSES_RETTYPE("RetType", 0, 13) ASNSPRD_NOTES R"(
 example | ASNSPRD2(100,95,5,0.05,0.05,0.05,0.3,0.25,0.35,0.3,0.6,0,0,120,30,40,1,0)
 )";
 
