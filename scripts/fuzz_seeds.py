@@ -9,8 +9,11 @@ import glob
 import os
 import re
 import struct
+import sys
 
 root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(root, "tests", "python"))
+from formula_literals import split_outside as split_top  # noqa: E402
 out = os.path.join(root, "fuzz", "corpus", "worksheet")
 
 rows = re.findall(r"QX_(?:ROW|TODO)\((\w+),\s*\"(R+)\"", open(os.path.join(root, "addin", "registration_rows.inc")).read())
@@ -19,24 +22,6 @@ row_of = {name.lower(): (i, len(types) - 1) for i, (name, types) in enumerate(ro
 ERRORS = {"#NULL!": 0, "#DIV/0!": 1, "#VALUE!": 2, "#REF!": 3, "#NAME?": 4, "#NUM!": 5, "#N/A": 6}
 RAW, STRING, BOOLEAN, ERROR, MISSING, ARRAY, LISTED_ARRAY, LISTED_SREF = 0, 3, 4, 5, 7, 10, 11, 14
 LISTED_NUMBER = 1
-
-
-def split_top(text, sep):
-    parts, depth, quoted, cur = [], 0, False, ""
-    for ch in text:
-        if ch == '"':
-            quoted = not quoted
-        if not quoted and ch == "{":
-            depth += 1
-        if not quoted and ch == "}":
-            depth -= 1
-        if ch == sep and depth == 0 and not quoted:
-            parts.append(cur)
-            cur = ""
-        else:
-            cur += ch
-    parts.append(cur)
-    return parts
 
 
 def element(text):

@@ -13,7 +13,7 @@ class ErrorValue(str):
     """An error literal."""
 
 
-def _split(text, separators):
+def split_outside(text, separators):
     """Splits at separators outside braces and quotes."""
     parts, depth, quoted, current = [], 0, False, ""
     for c in text:
@@ -56,7 +56,7 @@ def parse(formula):
     if not match:
         return None
     inner = match.group(2)
-    args = [] if inner.strip() == "" else [literal(a) for a in _split(inner, ",")]
+    args = [] if inner.strip() == "" else [literal(a) for a in split_outside(inner, ",")]
     return match.group(1), args
 
 
