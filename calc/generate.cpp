@@ -102,6 +102,9 @@ bool describe(int index, const RegistrationRow& row, Function& out, std::string&
             for (const Description::Code& c : table.codes) {
                 codes += (codes.empty() ? "" : "; ") + c.code + " " + c.meaning;
             }
+            // The wizard shows the codes after the meaning, where the reference shows a table.
+            const std::size_t below = meaning.find("the table below");
+            if (below != std::string::npos) meaning.replace(below, 15, "the codes below");
             meaning += (meaning.empty() ? "" : ". Codes: ") + codes;
         }
         out.names.push_back(name);
