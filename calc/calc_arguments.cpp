@@ -96,7 +96,10 @@ void CalcArgument::set_block(const Block& block) {
         return;
     }
     value_.xltype = xltypeMulti;
-    if (static_cast<long>(rows) * columns > kMaxCalcBlockCells) {
+    // A host array counts rows and columns in 16 bits: a column of 65,536 cells would wrap to
+    // none, so such a block is refused by its size like any larger one.
+    if (static_cast<long>(rows) * columns > kMaxCalcBlockCells || rows > UINT16_MAX ||
+        columns > UINT16_MAX) {
         // More cells than any function accepts: a block the frame refuses by its size alone.
         value_.val.array.lparray = nullptr;
         value_.val.array.rows = 256;

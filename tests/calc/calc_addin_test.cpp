@@ -3,6 +3,8 @@
 // generated interface and texts against the registration table.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <rtl/ref.hxx>
 
 #include <cmath>
@@ -92,14 +94,18 @@ TEST(CalcArguments, ABlockLargerThanAnyFunctionAcceptsIsNeverCopied) {
         EXPECT_LE(row.function->large.max_cells, kMaxCalcBlockCells) << row.function->name;
     }
     EXPECT_LE(kMaxRangeCells, kMaxCalcBlockCells);
-    Block huge(300);
-    for (sal_Int32 r = 0; r < huge.getLength(); ++r) huge.getArray()[r] = Row(300);
-    CalcArgument arg{huge};
-    const XLOPER& x = *arg.host_value();
-    ASSERT_EQ(x.xltype, xltypeMulti);
-    EXPECT_GT(x.val.array.rows * x.val.array.columns, kMaxCalcBlockCells);
-    EXPECT_GT(x.val.array.rows, 1);
-    EXPECT_GT(x.val.array.columns, 1);
+    // A square block past the limit, and a column of 65,536 cells, whose row count does not fit
+    // a host array's 16 bits.
+    for (const auto& [height, width] : {std::pair{300, 300}, std::pair{65536, 1}}) {
+        Block huge(height);
+        for (sal_Int32 r = 0; r < huge.getLength(); ++r) huge.getArray()[r] = Row(width);
+        CalcArgument arg{huge};
+        const XLOPER& x = *arg.host_value();
+        ASSERT_EQ(x.xltype, xltypeMulti);
+        EXPECT_GT(x.val.array.rows * x.val.array.columns, kMaxCalcBlockCells) << height;
+        EXPECT_GT(x.val.array.rows, 1);
+        EXPECT_GT(x.val.array.columns, 1);
+    }
 }
 
 class CalcAddIn : public testing::Test {
