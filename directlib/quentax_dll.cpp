@@ -1,6 +1,7 @@
 // QuentaxDLL: the models as plain exported functions for other programs. Each export is declared
 // once in exports.inc; this file turns the declarations into the exports themselves.
 #include "directlib/export_bodies.h"
+#include "numerics/module_runtime.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -18,6 +19,14 @@
 // Thread attach and detach notifications stay on (no DisableThreadLibraryCalls here): the library
 // keeps per-thread state (the spread option's quadrature record is thread-local) and links its C
 // and C++ runtimes statically; the runtimes' entry, which calls this one, sets up and releases
-// per-thread data on those notifications, so switching them off is unsafe.
-extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID) { return TRUE; }
+// per-thread data on those notifications, so switching them off is unsafe. The threads
+// runtime's storage index is taken at load and freed at unload.
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
+    if (reason == DLL_PROCESS_ATTACH) {
+        claim_runtime_tls_index();
+    } else if (reason == DLL_PROCESS_DETACH) {
+        release_runtime_tls_index(reserved != nullptr);
+    }
+    return TRUE;
+}
 #endif

@@ -1,6 +1,7 @@
-// The add-in opened, used, closed and unloaded many times in one process: the registrations,
-// names and menus do not pile up, and resident memory stays flat. The short run here; the long
-// run raises QUENTAX_RELOAD_CYCLES.
+// The add-in opened, used, closed and unloaded many times in one process, and the direct-call
+// library loaded, called and unloaded as often: the registrations, names and menus do not pile
+// up, resident memory stays flat, and no load keeps a thread-local storage index. The short run
+// here; the long run raises QUENTAX_RELOAD_CYCLES.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,25 +11,41 @@
 #include "emulated_host/emulated_host.h"
 #include "emulated_host/host_values.h"
 #include "tests/addin/resident_memory.h"
+#include "tests/directlib/direct_call.h"
+
+#if defined(_WIN32)
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
 
 namespace {
 
-// Under Wine, every load of the Windows add-in keeps a resource its unload does not give back (4,000
-// cycles end the 32-bit test process; the later tests of the suite fail after 1,000): the Windows
-// lanes run fewer cycles until that is found.
-#if defined(_WIN32)
-constexpr long kDefaultCycles = 300;
-#else
 constexpr long kDefaultCycles = 1000;
+
+// The lowest thread-local storage index free in the process, or -1 where there is none to ask
+// for. A module that keeps an index at each load moves it up by one a cycle, and when the
+// process's 1,088 indexes are gone, the runtime that asks for one more aborts the process.
+long lowest_free_tls_index() {
+#if defined(_WIN32)
+    const DWORD index = TlsAlloc();
+    if (index == TLS_OUT_OF_INDEXES) return -1;
+    TlsFree(index);
+    return static_cast<long>(index);
+#else
+    return -1;
 #endif
+}
 
 TEST(Reload, OpenCloseAndReopenLeaveNoTrace) {
     const long cycles = count_from_environment("QUENTAX_RELOAD_CYCLES", kDefaultCycles);
     EmulatedHost host;
-    long before = -1;
+    long before = -1, tls_index_before = -1;
     std::size_t registrations = 0;  // as many every time as the first
     for (long k = 0; k < cycles; ++k) {
-        if (k == cycles / 10) before = resident_kilobytes();
+        if (k == cycles / 10) {
+            before = resident_kilobytes();
+            tls_index_before = lowest_free_tls_index();
+        }
         std::string error;
         ASSERT_TRUE(host.load_addin(QUENTAX_ADDIN_PATH, error)) << error;
         if (k == 0) registrations = host.registrations().size();
@@ -58,6 +75,38 @@ TEST(Reload, OpenCloseAndReopenLeaveNoTrace) {
     if (kResidentMemoryMeaningful && before > 0 && after > 0) {
         EXPECT_LT(after - before, 2048) << "resident memory grew";
     }
+    EXPECT_EQ(lowest_free_tls_index(), tls_index_before) << "each load kept a thread-local storage index";
+}
+
+// The spread option keeps per-thread state, which the first call of a load sets up in the
+// module's runtime.
+TEST(Reload, DirectLibraryLoadedCalledAndUnloadedLeavesNoTrace) {
+    const long cycles = count_from_environment("QUENTAX_RELOAD_CYCLES", kDefaultCycles);
+    DirectCall spread, refused;
+    std::string error;
+    ASSERT_TRUE(parse_direct_call("dSPRDOPT(100,95,5,0.05,0.3,0.25,0.5,1,1,0)", spread, error)) << error;
+    ASSERT_TRUE(parse_direct_call("dSPRDOPT(100,95,5,0.05,0.3,0.25,2,1,1,0)", refused, error)) << error;
+    long before = -1, tls_index_before = -1;
+    double first = 0.0;
+    for (long k = 0; k < cycles; ++k) {
+        if (k == cycles / 10) {
+            before = resident_kilobytes();
+            tls_index_before = lowest_free_tls_index();
+        }
+        DirectLibrary library;
+        ASSERT_TRUE(library.open(QUENTAX_DLL_PATH, error)) << error;
+        const CallOutcome priced = invoke_direct_call(library, spread);
+        ASSERT_EQ(priced.status, 0.0) << "cycle " << k;
+        if (k == 0) first = priced.value;
+        ASSERT_EQ(priced.value, first) << "cycle " << k;
+        ASSERT_EQ(invoke_direct_call(library, refused).status, -1.0) << "cycle " << k;
+    }
+    const long after = resident_kilobytes();
+    std::printf("direct reload: %ld cycles; resident %ld kB after the first tenth, %ld kB at the end\n", cycles, before, after);
+    if (kResidentMemoryMeaningful && before > 0 && after > 0) {
+        EXPECT_LT(after - before, 2048) << "resident memory grew";
+    }
+    EXPECT_EQ(lowest_free_tls_index(), tls_index_before) << "each load kept a thread-local storage index";
 }
 
 }  // namespace
