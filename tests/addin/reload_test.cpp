@@ -102,7 +102,7 @@ TEST(Reload, DirectLibraryLoadedCalledAndUnloadedLeavesNoTrace) {
         ASSERT_EQ(invoke_direct_call(library, refused).status, -1.0) << "cycle " << k;
     }
     const long after = resident_kilobytes();
-    std::printf("direct reload: %ld cycles; resident %ld kB after the first tenth, %ld kB at the end\n", cycles, before, after);
+    std::printf("reload: the direct-call library, %ld cycles; resident %ld kB after the first tenth, %ld kB at the end\n", cycles, before, after);
     if (kResidentMemoryMeaningful && before > 0 && after > 0) {
         EXPECT_LT(after - before, 2048) << "resident memory grew";
     }
