@@ -10,14 +10,14 @@
 #include "addin/registration_table.h"
 #include "numerics/module_runtime.h"
 
-// The library entry: when attached to a process, prepare the tables' counted strings; the threads
-// runtime's storage index is taken at load and freed at unload.
+// The library entry: when attached to a process, prepare the tables' counted strings; the runtime's
+// storage index and exception reserve are returned at unload.
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
     if (reason == DLL_PROCESS_ATTACH) {
         fill_table_lengths();
-        claim_runtime_tls_index();
+        claim_runtime_resources();
     } else if (reason == DLL_PROCESS_DETACH) {
-        release_runtime_tls_index(reserved != nullptr);
+        release_runtime_resources(reserved != nullptr);
     }
     return TRUE;
 }

@@ -20,12 +20,12 @@
 // keeps per-thread state (the spread option's quadrature record is thread-local) and links its C
 // and C++ runtimes statically; the runtimes' entry, which calls this one, sets up and releases
 // per-thread data on those notifications, so switching them off is unsafe. The threads
-// runtime's storage index is taken at load and freed at unload.
+// runtime's storage index and exception reserve are returned at unload.
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
     if (reason == DLL_PROCESS_ATTACH) {
-        claim_runtime_tls_index();
+        claim_runtime_resources();
     } else if (reason == DLL_PROCESS_DETACH) {
-        release_runtime_tls_index(reserved != nullptr);
+        release_runtime_resources(reserved != nullptr);
     }
     return TRUE;
 }

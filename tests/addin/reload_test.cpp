@@ -13,11 +13,6 @@
 #include "tests/addin/resident_memory.h"
 #include "tests/directlib/direct_call.h"
 
-#if defined(_WIN32)
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-#endif
-
 namespace {
 
 constexpr long kDefaultCycles = 1000;
