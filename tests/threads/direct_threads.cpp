@@ -157,22 +157,30 @@ TEST(DirectThreads, FourThreadsOnSharedArraysMatchTheSerialRunBitForBit) {
     std::printf("threads: %zu calls (%d accepted), each through the export and its model routines\n",
                 calls.size(), accepted);
 
-    std::atomic<int> mismatches{0};
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([&, t] {
-            const std::size_t n = prepared.size();
-            for (int round = 0; round < kRounds; ++round) {
-                // Each thread starts at its own place, so that different exports overlap.
-                for (std::size_t k = 0; k < n; ++k) {
-                    const std::size_t i = (k + static_cast<std::size_t>(t) * n / kThreads) % n;
-                    if (!(run(prepared[i]) == serial[i])) ++mismatches;
+    // The model routines and the exports each in rounds of their own, so that a mismatch names
+    // the path. ThreadSanitizer does not see every race: synchronisation inside the runtime
+    // orders many of the threads' accesses for it (a race planted in the spread option's state
+    // went unreported in most runs). The bit-for-bit comparison caught it in every run.
+    for (const std::size_t path : {std::size_t{1}, std::size_t{0}}) {
+        std::vector<std::size_t> round;
+        for (std::size_t i = path; i < prepared.size(); i += 2) round.push_back(i);
+        std::atomic<int> mismatches{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&, t] {
+                const std::size_t n = round.size();
+                for (int pass = 0; pass < kRounds; ++pass) {
+                    // Each thread starts at its own place, so that different exports overlap.
+                    for (std::size_t k = 0; k < n; ++k) {
+                        const std::size_t i = round[(k + static_cast<std::size_t>(t) * n / kThreads) % n];
+                        if (!(run(prepared[i]) == serial[i])) ++mismatches;
+                    }
                 }
-            }
-        });
+            });
+        }
+        for (std::thread& t : threads) t.join();
+        EXPECT_EQ(mismatches.load(), 0) << (path == 1 ? "the model routines" : "the exports");
     }
-    for (std::thread& t : threads) t.join();
-    EXPECT_EQ(mismatches.load(), 0);
     EXPECT_GT(prepared.size(), 50u);
     for (std::size_t i = 0; i < calls.size(); ++i) {
         for (std::size_t v = 0; v < calls[i].values.size(); ++v) {
