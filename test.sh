@@ -31,7 +31,7 @@ echo "== tests (AddressSanitizer + UndefinedBehaviorSanitizer, clang)"
   -DCMAKE_CXX_COMPILER=clang++
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest "$root/build-asan"
 
-echo "== threads (ThreadSanitizer, clang): four threads on every direct export"
+echo "== threads (ThreadSanitizer, clang): four threads on every direct export and its model routines"
 cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENTAX_TSAN=ON \
   -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$root/build-tsan" -j 2 --target quentax_threads >/dev/null

@@ -8,10 +8,17 @@
 
 #include "addin/platform.h"
 #include "addin/registration_table.h"
+#include "numerics/module_runtime.h"
 
-// The library entry: when attached to a process, prepare the tables' counted strings.
-extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
-    if (reason == DLL_PROCESS_ATTACH) fill_table_lengths();
+// The library entry: when attached to a process, prepare the tables' counted strings; the runtime's
+// storage index and exception reserve are returned at unload.
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
+    if (reason == DLL_PROCESS_ATTACH) {
+        fill_table_lengths();
+        claim_runtime_resources();
+    } else if (reason == DLL_PROCESS_DETACH) {
+        release_runtime_resources(reserved != nullptr);
+    }
     return TRUE;
 }
 

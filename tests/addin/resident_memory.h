@@ -4,7 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+// The process status call from the system library itself (no psapi.dll import).
+#define PSAPI_VERSION 2
+#include <psapi.h>
+#else
 #include <unistd.h>
 #endif
 
@@ -24,10 +30,13 @@ constexpr bool kResidentMemoryMeaningful = false;
 constexpr bool kResidentMemoryMeaningful = true;
 #endif
 
-// Resident kilobytes from /proc, or -1 where the system does not give it (Windows).
+// Resident kilobytes: the working set on Windows, from /proc elsewhere; -1 when the system does
+// not give it.
 inline long resident_kilobytes() {
 #if defined(_WIN32)
-    return -1;
+    PROCESS_MEMORY_COUNTERS counters{};
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return -1;
+    return static_cast<long>(counters.WorkingSetSize / 1024);
 #else
     std::FILE* f = std::fopen("/proc/self/statm", "r");
     if (f == nullptr) return -1;
