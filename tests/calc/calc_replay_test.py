@@ -1,0 +1,67 @@
+#!/usr/bin/python3
+"""calc_replay_test.py CLI FORMULA_DIR OXT: every formula of FORMULA_DIR typed by its registered
+name into a headless Calc with the extension installed must show the command line's result: the
+same double bit for bit (within 1e-6 or 1e-2 relative on a line marked `#~` or `#~~`), or the same
+error literal.
+
+All formulas go into column A in one setFormulaArray call; column B holds each cell's error code
+(ERRORTYPE, 0 for a number), so that both columns come back in one getDataArray call."""
+import sys
+
+from calc_formulas import (ERROR_IN_ARRAY, agrees, cell_literal, has_error_in_array,
+                           native_results, read_lines, to_calc)
+from calc_office import Office
+
+
+def evaluate(office, formulas):
+    """(error code, value) of each formula evaluated in a new sheet after a hard recalculation."""
+    document = office.new_sheet_document()
+    try:
+        sheet = document.Sheets.getByIndex(0)
+        n = len(formulas)
+        cells = sheet.getCellRangeByPosition(0, 0, 1, n - 1)
+        cells.setFormulaArray(tuple((to_calc(f), "=IFERROR(ERRORTYPE(A%d);0)" % (i + 1))
+                                    for i, f in enumerate(formulas)))
+        document.calculateAll()
+        return [(int(code), value) for value, code in cells.getDataArray()], \
+            [row[0] for row in cells.getFormulaArray()]
+    finally:
+        document.close(True)
+
+
+def main(cli, folder, oxt):
+    lines = read_lines(folder)
+    formulas = [f for f, _ in lines]
+    expected = native_results(cli, formulas)
+    with Office() as office:
+        office.install_extension(oxt)
+        office.restart()
+        results, stored = evaluate(office, formulas)
+    identical = close = skipped = 0
+    failures = []
+    skips = []
+    for (formula, tolerance), want, (code, value), typed in zip(lines, expected, results, stored):
+        got = cell_literal(code, value)
+        if code in ERROR_IN_ARRAY and has_error_in_array(formula) and want.startswith("#"):
+            # The add-in receives such an array and answers; Calc never calls the function.
+            skipped += 1
+            skips.append("%s (command line %s): %s" % (formula, want, ERROR_IN_ARRAY[code]))
+            continue
+        if agrees(want, got, 0.0):
+            identical += 1
+        elif tolerance > 0 and agrees(want, got, tolerance):
+            close += 1
+        else:
+            failures.append("DIFFERS: %s\n  typed:        %s\n  command line: %s\n  Calc:         %s"
+                            % (formula, typed, want, got if isinstance(got, str) else repr(got)))
+    for line in failures:
+        print(line)
+    for line in skips:
+        print("SKIPPED: " + line)
+    print("%d formulas in Calc: %d bit-identical, %d within tolerance, %d skipped, %d different"
+          % (len(lines), identical, close, skipped, len(failures)))
+    return 1 if failures or not lines else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(*sys.argv[1:4]))
