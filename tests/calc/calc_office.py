@@ -72,6 +72,10 @@ def _group_members(pgid):
     return pids
 
 
+def _exit_on_signal(signum, frame):
+    raise SystemExit(128 + signum)
+
+
 class Office:
     """with Office() as office: office.desktop, office.load(...), office.restart(), ...
 
@@ -87,7 +91,13 @@ class Office:
         self.log = open(os.path.join(self.profile, "soffice.log"), "w")
 
     def __enter__(self):
-        self.start()
+        # A test runner's SIGTERM unwinds through __exit__, which stops the office.
+        signal.signal(signal.SIGTERM, _exit_on_signal)
+        try:
+            self.start()
+        except BaseException:
+            self.close()
+            raise
         return self
 
     def __exit__(self, *exc):
