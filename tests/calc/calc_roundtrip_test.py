@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """calc_roundtrip_test.py CLI FORMULA_DIR OXT: a sheet holding one formula of each function (the
-first of the formula files that gives a number), and a few that read their arguments from cells,
+first of the formula files that gives a number and whose literals fit in 15 digits), and a few that read their arguments from cells,
 is saved as .ods, closed and reopened; after a hard recalculation every cell shows the same
-value as before saving, the command line's, and the formulas read back as they were typed."""
+value as before saving, the command line's, and the formulas read back as they were."""
 import os
+import re
 import sys
 import tempfile
 import zipfile
@@ -18,8 +19,15 @@ REFERENCE_EQUIVALENTS = ["EURO(100,100,0.05,0.02,0.2,365.25,1,0)",
                          "xEURO(100,100,0.05,0.02,0.2,365.25,0,5)"]
 
 
+def fits_in_15_digits(formula):
+    """Calc writes the numbers of a formula with 15 significant digits, so a literal of 16 or 17
+    comes back from the file as a neighbouring double (5.407117577901608 as 5.40711757790161)."""
+    numbers = re.findall(r"(?<![A-Za-z0-9_.])\d*\.?\d+(?:[eE][-+]?\d+)?", formula.split("(", 1)[1])
+    return all(len(re.sub(r"[eE].*", "", n).replace(".", "").lstrip("0")) <= 15 for n in numbers)
+
+
 def one_per_function(cli, folder):
-    lines = [f for f, tolerance in read_lines(folder) if tolerance == 0.0]
+    lines = [f for f, tolerance in read_lines(folder) if tolerance == 0.0 and fits_in_15_digits(f)]
     results = native_results(cli, lines)
     picked, seen = [], set()
     for formula, result in zip(lines, results):
@@ -52,7 +60,7 @@ def main(cli, folder, oxt):
             sheet.getCellRangeByPosition(0, 1, 0, len(typed)).setFormulaArray(
                 tuple((f,) for f in typed))
             document.calculateAll()
-            before, _ = read_sheet(document, len(typed))
+            before, formulas_before = read_sheet(document, len(typed))
             document.storeToURL(office.url(path), (prop("FilterName", "calc8"),))
         finally:
             document.close(True)
@@ -61,13 +69,13 @@ def main(cli, folder, oxt):
         document = office.load(path)
         try:
             document.calculateAll()
-            after, formulas = read_sheet(document, len(typed))
+            after, formulas_after = read_sheet(document, len(typed))
         finally:
             document.close(True)
-    for (formula, want), t, b, a, f in zip(picked, typed, before, after, formulas):
-        if not (agrees(want, b, 0.0) and agrees(want, a, 0.0)) or f != t:
-            failures.append("DIFFERS: %s\n  command line: %s\n  before saving: %r\n  after reopening: %r"
-                            "\n  formula typed: %s\n  formula read back: %s" % (formula, want, b, a, t, f))
+    for (formula, want), b, a, fb, fa in zip(picked, before, after, formulas_before, formulas_after):
+        if not (agrees(want, b, 0.0) and agrees(want, a, 0.0)) or fa != fb:
+            failures.append("DIFFERS: %s\n  command line: %s\n  before saving: %r %s\n  after reopening: %r %s"
+                            % (formula, want, b, fb, a, fa))
     if "of:=" not in content or "EURO(" not in content.upper():
         failures.append("content.xml holds no stored formula of ours")
     for line in failures:

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """calc_wizard_test.py CLI OXT: with the extension installed, Calc's function list (the
 FunctionDescriptions service, which the function wizard reads) holds every registered function
-by its registered name in the Add-In category, with a description and each argument by its
-registered name with the description the command line's --help prints for it."""
+by its registered name (Calc lists add-in names in capitals) in the Add-In category, with the
+function's description and each argument by its registered name with the description the
+command line's --help prints for it (a code argument's text may go on with its table of codes)."""
 import re
 import subprocess
 import sys
@@ -24,7 +25,7 @@ def registered(cli):
 
 
 def help_texts(cli, name, arguments):
-    """(the one-line help, the purpose paragraph, {argument: description}) from --help, its
+    """(the one-line help, the purpose paragraph, {argument: description}) from --help, their
     wrapped lines joined again."""
     text = subprocess.run([cli, "--help", name], capture_output=True, text=True,
                           check=True).stdout
@@ -53,25 +54,27 @@ def main(cli, oxt):
         entries = {}
         for i in range(listing.getCount()):
             e = {p.Name: p.Value for p in listing.getByIndex(i)}
-            entries[e["Name"]] = (e["Category"], e["Description"],
-                                  [(a.Name, a.Description) for a in e["Arguments"]])
+            entries[e["Name"].upper()] = (e["Category"], e["Description"],
+                                  [(a.Name, a.Description) for a in e.get("Arguments") or ()])
     failures = []
     for name, arguments in functions.items():
-        if name not in entries:
+        if name.upper() not in entries:
             failures.append("%s: not in Calc's function list" % name)
             continue
-        category, description, wizard_arguments = entries[name]
+        category, description, wizard_arguments = entries[name.upper()]
         one_line, purpose, described = help_texts(cli, name, arguments)
         if category != ADD_IN_CATEGORY:
             failures.append("%s: category %s, not Add-In" % (name, category))
-        if not description or description not in (one_line, purpose):
+        # --help follows an x twin's purpose with a sentence naming its twin.
+        if not description or not (description == one_line or purpose.startswith(description)):
             failures.append("%s: description %r, not %r" % (name, description, purpose))
         if [a for a, _ in wizard_arguments] != arguments:
             failures.append("%s: arguments %s, not %s"
                             % (name, [a for a, _ in wizard_arguments], arguments))
             continue
         for argument, text in wizard_arguments:
-            if not text or " ".join(text.split()) != described.get(argument):
+            if not described.get(argument) or \
+                    not " ".join(text.split()).startswith(described[argument]):
                 failures.append("%s: argument %s described as %r, not %r"
                                 % (name, argument, text, described.get(argument)))
     for line in failures:
