@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """calc_roundtrip_test.py CLI FORMULA_DIR OXT: a sheet holding one formula of each function (the
-first of the formula files that gives a number and whose literals fit in 15 digits), and a few that read their arguments from cells,
-is saved as .ods, closed and reopened; after a hard recalculation every cell shows the same
-value as before saving, the command line's, and the formulas read back as they were."""
+first of the formula files that gives a number and whose literals fit in 15 digits) and two that
+read their arguments from cells is saved as .ods (and as .xlsx by Calc's own filter), closed and
+reopened; after a hard recalculation every cell shows the same value as before saving, the
+command line's, the formulas read back as they were, and the files store the functions under
+their fixed names."""
 import os
 import re
 import sys
@@ -44,15 +46,23 @@ def read_sheet(document, rows):
     return [r[0] for r in cells.getDataArray()], [r[0] for r in cells.getFormulaArray()]
 
 
+# The name files store for each function: the service's name, a dot and the registered name, in
+# capitals. Workbooks saved with it lose their formulas if it ever changes.
+STORED_PREFIX = "COM.QUENTAX.SHEET.QUENTAXADDIN."
+# Calc's own filters: the formulas come back from both (its .xlsx export writes the stored names).
+FORMATS = [("ods", "calc8", "content.xml"),
+           ("xlsx", "Calc MS Excel 2007 XML", "xl/worksheets/sheet1.xml")]
+
+
 def main(cli, folder, oxt):
     picked = one_per_function(cli, folder)
     picked += list(zip(REFERENCE_FORMULAS, native_results(cli, REFERENCE_EQUIVALENTS)))
     typed = [f if f.startswith("=") else to_calc(f) for f, _ in picked]
     failures = []
-    with tempfile.TemporaryDirectory(prefix="quentax-calc-ods-") as work, Office() as office:
+    reopened = {}
+    with tempfile.TemporaryDirectory(prefix="quentax-calc-files-") as work, Office() as office:
         office.install_extension(oxt)
         office.restart()
-        path = os.path.join(work, "roundtrip.ods")
         document = office.new_sheet_document()
         try:
             sheet = document.Sheets.getByIndex(0)
@@ -61,27 +71,34 @@ def main(cli, folder, oxt):
                 tuple((f,) for f in typed))
             document.calculateAll()
             before, formulas_before = read_sheet(document, len(typed))
-            document.storeToURL(office.url(path), (prop("FilterName", "calc8"),))
+            for extension, filter_name, _ in FORMATS:
+                document.storeToURL(office.url(os.path.join(work, "book." + extension)),
+                                    (prop("FilterName", filter_name),))
         finally:
             document.close(True)
-        with zipfile.ZipFile(path) as ods:
-            content = ods.read("content.xml").decode()
-        document = office.load(path)
-        try:
-            document.calculateAll()
-            after, formulas_after = read_sheet(document, len(typed))
-        finally:
-            document.close(True)
-    for (formula, want), b, a, fb, fa in zip(picked, before, after, formulas_before, formulas_after):
-        if not (agrees(want, b, 0.0) and agrees(want, a, 0.0)) or fa != fb:
-            failures.append("DIFFERS: %s\n  command line: %s\n  before saving: %r %s\n  after reopening: %r %s"
-                            % (formula, want, b, fb, a, fa))
-    if "of:=" not in content or "EURO(" not in content.upper():
-        failures.append("content.xml holds no stored formula of ours")
+        for extension, _, part in FORMATS:
+            path = os.path.join(work, "book." + extension)
+            with zipfile.ZipFile(path) as book:
+                stored = book.read(part).decode()
+            document = office.load(path)
+            try:
+                document.calculateAll()  # a hard recalculation: no value comes from the file
+                reopened[extension] = read_sheet(document, len(typed)) + (stored,)
+            finally:
+                document.close(True)
+    for extension, (after, formulas_after, stored) in reopened.items():
+        for (formula, want), b, a, fb, fa in zip(picked, before, after, formulas_before,
+                                                 formulas_after):
+            if not (agrees(want, b, 0.0) and agrees(want, a, 0.0)) or fa != fb:
+                failures.append("DIFFERS in .%s: %s\n  command line: %s\n  before saving: %r %s"
+                                "\n  after reopening: %r %s" % (extension, formula, want, b, fb, a, fa))
+            name = formula.lstrip("=").split("(")[0].upper()
+            if STORED_PREFIX + name + "(" not in stored:
+                failures.append(".%s stores %s under another name" % (extension, name))
     for line in failures:
         print(line)
-    print("%d formulas saved as .ods and reopened: %d the same, %d different"
-          % (len(picked), len(picked) - len(failures), len(failures)))
+    print("%d formulas saved as .ods and as .xlsx, reopened and recalculated: %d differences"
+          % (len(picked), len(failures)))
     return 1 if failures else 0
 
 
