@@ -8,6 +8,7 @@ Prints the table and, given RESULTS_MD, writes it as that page's "## Calc" secti
 """
 import os
 import sys
+import textwrap
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "calc"))
@@ -67,7 +68,7 @@ def main(oxt, results=None):
         bad = [v for v in euro if not isinstance(v, float)]
         if bad:
             raise SystemExit("EURO cells did not compute: %r" % bad[:3])
-        deviation = max(abs(a - b) / max(abs(b), 1e-2) for a, b in zip(euro, built_in))
+        deviation = max(abs(a - b) for a, b in zip(euro, built_in))
         times = {name: [] for name in documents}
         for _ in range(REPEATS):
             for name, document in documents.items():
@@ -81,7 +82,7 @@ def main(oxt, results=None):
     load = os.getloadavg()
     lines = [
         HEADING, "",
-        "`bench/calc_bench.sh` (builds `build-bench`, then runs `bench/calc_bench.py`): a headless "
+        fill("`bench/calc_bench.sh` (builds `build-bench`, then runs `bench/calc_bench.py`): a headless "
         "Calc (LibreOffice %s) with `QUENTAX.oxt` installed; %d rows of inputs (prices 50 to 150, "
         "strikes 60 to 140, volatilities 5 %% to 80 %%, 1 to 1500 days), one column of "
         "`EURO(A1;B1;C1;D1;E1;F1;1;0)` in one document and one column of Calc's built-in "
@@ -89,7 +90,7 @@ def main(oxt, results=None):
         "each document's full recalculation (`calculateAll`) timed %d times, interleaved. Per cell: "
         "the best time less the best of a document holding the inputs only, over %d. Load average "
         "%s at the end." % (office_version(), ROWS, REPEATS, ROWS,
-                            ", ".join("%.1f" % x for x in load)), "",
+                            ", ".join("%.1f" % x for x in load))), "",
         "| 10,000 cells, full recalculation | best (ms) | median (ms) | per cell (µs) |",
         "|---|---|---|---|",
     ]
@@ -97,13 +98,18 @@ def main(oxt, results=None):
         cell = "-" if name == "inputs only" else "%.2f" % per_cell(best[name])
         lines.append("| %s | %.1f | %.1f | %s |" % (name, best[name] * 1e3, median[name] * 1e3, cell))
     lines += ["",
-              "EURO per cell / built-in per cell: **%.2f** (target: at most 1.5, %s). The two "
-              "columns agree to %.1e relative (the add-in's normal distribution against Calc's)."
-              % (ratio, "met" if ratio <= 1.5 else "not met", deviation), ""]
+              fill("EURO per cell / built-in per cell: **%.2f** (target: at most 1.5, %s). The "
+                   "two columns differ by at most %.1e in price (the add-in's normal distribution "
+                   "against Calc's)." % (ratio, "met" if ratio <= 1.5 else "not met", deviation)),
+              ""]
     text = "\n".join(lines)
     print(text)
     if results:
         write_section(results, text)
+
+
+def fill(text):
+    return textwrap.fill(text, width=99, break_on_hyphens=False)
 
 
 def office_version():

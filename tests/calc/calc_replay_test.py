@@ -6,6 +6,7 @@ error literal.
 
 All formulas go into column A in one setFormulaArray call; column B holds each cell's error code
 (ERRORTYPE, 0 for a number), so that both columns come back in one getDataArray call."""
+import subprocess
 import sys
 
 from calc_formulas import (ERROR_IN_ARRAY, agrees, cell_literal, has_error_in_array,
@@ -40,6 +41,14 @@ def main(cli, folder, oxt):
     identical = close = skipped = 0
     failures = []
     skips = []
+    # Every registered function must have been called in Calc and have given a number.
+    computed = {f.split("(")[0].upper() for f, (code, value) in zip(formulas, results)
+                if code == 0 and isinstance(value, float)}
+    for line in subprocess.run([cli, "--list"], capture_output=True, text=True,
+                               check=True).stdout.splitlines():
+        name = line.split("(")[0]
+        if name.upper() not in computed:
+            failures.append("no formula of %s gives a number in Calc" % name)
     for (formula, tolerance), want, (code, value), typed in zip(lines, expected, results, stored):
         got = cell_literal(code, value)
         if code in ERROR_IN_ARRAY and has_error_in_array(formula) and want.startswith("#"):
