@@ -5,7 +5,8 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libbenchmark-dev
   python3 python3-dev pybind11-dev python3-pybind11 python3-numpy python3-pandas python3-dask
-  python3-distributed python3-pytest python3-scipy)
+  python3-distributed python3-pytest python3-scipy
+  libreoffice-calc-nogui python3-uno libreoffice-dev libreoffice-dev-common)
 if [ "${1:-}" = windows ]; then
   packages+=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64)
