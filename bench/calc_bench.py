@@ -15,9 +15,10 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from calc_office import Office  # noqa: E402
 
 ROWS = 10_000
-REPEATS = 7
+REPEATS = 15
 GOLDEN = 0.6180339887498949
 HEADING = "## Calc"
+ONE_THREAD = "built-in, threaded formula groups off"
 
 EURO = "=EURO(A{r};B{r};C{r};D{r};E{r};F{r};1;0)"
 # The same call price: T = ExpDays / 365.25, with the yield.
@@ -47,6 +48,18 @@ def sheet_with(office, formula):
     return document
 
 
+def threaded(office, on):
+    """Turns Calc's threaded calculation of formula groups on or off for this office."""
+    from calc_office import prop
+    provider = office.context.ServiceManager.createInstanceWithContext(
+        "com.sun.star.configuration.ConfigurationProvider", office.context)
+    node = provider.createInstanceWithArguments(
+        "com.sun.star.configuration.ConfigurationUpdateAccess",
+        (prop("nodepath", "/org.openoffice.Office.Calc/Formula/Calculation"),))
+    node.setPropertyValue("UseThreadedCalculationForFormulaGroups", on)
+    node.commitChanges()
+
+
 def values(document):
     sheet = document.Sheets.getByIndex(0)
     return [r[0] for r in sheet.getCellRangeByPosition(6, 0, 6, ROWS - 1).getDataArray()]
@@ -73,6 +86,11 @@ def main(oxt, results=None):
         for _ in range(REPEATS):
             for name, document in documents.items():
                 times[name].append(timed(document))
+        # The built-in formula again without Calc's threaded formula groups, which an add-in
+        # call never uses.
+        threaded(office, False)
+        times[ONE_THREAD] = [timed(documents["built-in"]) for _ in range(REPEATS)]
+        threaded(office, True)
         for document in documents.values():
             document.close(True)
     best = {name: min(t) for name, t in times.items()}
@@ -87,20 +105,24 @@ def main(oxt, results=None):
         "strikes 60 to 140, volatilities 5 %% to 80 %%, 1 to 1500 days), one column of "
         "`EURO(A1;B1;C1;D1;E1;F1;1;0)` in one document and one column of Calc's built-in "
         "Black-Scholes call (`NORM.S.DIST`, `EXP`, `LN`, `SQRT`) over the same inputs in another; "
-        "each document's full recalculation (`calculateAll`) timed %d times, interleaved. Per cell: "
+        "each document's full recalculation (`calculateAll`) timed %d times, interleaved, then the "
+        "built-in's again with Calc's threaded formula groups off (an add-in call never runs on "
+        "them). Per cell: "
         "the best time less the best of a document holding the inputs only, over %d. Load average "
         "%s at the end." % (office_version(), ROWS, REPEATS, ROWS,
                             ", ".join("%.1f" % x for x in load))), "",
         "| 10,000 cells, full recalculation | best (ms) | median (ms) | per cell (µs) |",
         "|---|---|---|---|",
     ]
-    for name in ("EURO", "built-in", "inputs only"):
+    for name in ("EURO", "built-in", ONE_THREAD, "inputs only"):
         cell = "-" if name == "inputs only" else "%.2f" % per_cell(best[name])
         lines.append("| %s | %.1f | %.1f | %s |" % (name, best[name] * 1e3, median[name] * 1e3, cell))
     lines += ["",
-              fill("EURO per cell / built-in per cell: **%.2f** (target: at most 1.5, %s). The "
-                   "two columns differ by at most %.1e in price (the add-in's normal distribution "
-                   "against Calc's)." % (ratio, "met" if ratio <= 1.5 else "not met", deviation)),
+              fill("EURO per cell / built-in per cell: **%.2f** (target: at most 1.5, %s); "
+                   "against the built-in formula on one thread: %.2f. The two columns differ by at "
+                   "most %.1e in price (the add-in's normal distribution against Calc's)."
+                   % (ratio, "met" if ratio <= 1.5 else "not met",
+                      per_cell(best["EURO"]) / per_cell(best[ONE_THREAD]), deviation)),
               ""]
     text = "\n".join(lines)
     print(text)
