@@ -102,6 +102,9 @@ bool describe(int index, const RegistrationRow& row, Function& out, std::string&
             for (const Description::Code& c : table.codes) {
                 codes += (codes.empty() ? "" : "; ") + c.code + " " + c.meaning;
             }
+            // The wizard shows the codes after the meaning, where the reference shows a table.
+            const std::size_t below = meaning.find("the table below");
+            if (below != std::string::npos) meaning.replace(below, 15, "the codes below");
             meaning += (meaning.empty() ? "" : ". Codes: ") + codes;
         }
         out.names.push_back(name);
@@ -128,7 +131,9 @@ void write_idl(std::ostream& out, const std::vector<Function>& functions) {
 }
 
 // The method bodies, included inside the component's class: each hands its arguments to the
-// one evaluation routine with the row of its worksheet function.
+// one evaluation routine with the row of its worksheet function. Nothing may leave a method
+// as an exception (the frame catches the bodies'; this catches a failed allocation of the
+// arguments): a failure shows as #NUM!, as in the add-in.
 void write_methods(std::ostream& out, const std::vector<Function>& functions) {
     out << "// Generated from the registration table: one method per worksheet function.\n";
     for (const Function& fn : functions) {
@@ -139,9 +144,10 @@ void write_methods(std::ostream& out, const std::vector<Function>& functions) {
                                     : "const css::uno::Any& a")
                 << i;
         }
-        out << ") override {\n    CalcArgument args[] = {";
+        out << ") override {\n    try {\n        CalcArgument args[] = {";
         for (int i = 0; i < fn.f->arity; ++i) out << (i ? ", " : "") << "CalcArgument(a" << i << ")";
-        out << "};\n    return evaluate(" << fn.row << ", args);\n}\n";
+        out << "};\n        return evaluate(" << fn.row << ", args);\n"
+               "    } catch (...) {\n        return calc_error(kCalcErrorNum);\n    }\n}\n";
     }
 }
 

@@ -2,114 +2,22 @@
 // host values the frame collects, the component's methods against the command line, and the
 // generated interface and texts against the registration table.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <rtl/ref.hxx>
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "addin/registration_table.h"
 #include "calc/component.h"
 #include "calc/names.h"
 #include "emulated_host/emulated_host.h"
+#include "tests/calc/calc_test_support.h"
 
-namespace {
-
+using namespace calc_test;
 using css::uno::Any;
-using Row = css::uno::Sequence<Any>;
-using Block = css::uno::Sequence<Row>;
-
-uint64_t bits_of(double x) {
-    uint64_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
-}
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// What the command line prints for each formula, one line each.
-std::vector<std::string> command_line(const std::vector<std::string>& formulas) {
-    char dir[] = "/tmp/quentax_calc_XXXXXX";
-    EXPECT_NE(mkdtemp(dir), nullptr);
-    const std::string base = dir;
-    {
-        std::ofstream in(base + "/in");
-        for (const std::string& f : formulas) in << f << "\n";
-    }
-    const std::string command =
-        std::string("'") + QUENTAX_CLI_PATH + "' - <" + base + "/in >" + base + "/out";
-    EXPECT_EQ(std::system(command.c_str()), 0);
-    std::vector<std::string> lines;
-    std::stringstream out(slurp(base + "/out"));
-    for (std::string line; std::getline(out, line);) lines.push_back(line);
-    std::system(("rm -rf " + base).c_str());
-    return lines;
-}
-
-// A cell's value as the command line prints it: the error literal of Calc's code, or the number
-// (compared by its bits after reading the command line's shortest form back).
-const std::map<int, std::string> kLiterals = {
-    {kCalcErrorNull, "#NULL!"}, {kCalcErrorDiv0, "#DIV/0!"}, {kCalcErrorValue, "#VALUE!"},
-    {kCalcErrorRef, "#REF!"},   {kCalcErrorName, "#NAME?"},  {kCalcErrorNum, "#NUM!"},
-    {kCalcErrorNA, "#N/A"}};
-
-void expect_same_as_command_line(double cell, const std::string& printed, const std::string& what) {
-    if (std::isnan(cell)) {
-        const int code = static_cast<int>(bits_of(cell) & 0xFFFF);
-        ASSERT_TRUE(kLiterals.count(code)) << what << ": code " << code;
-        EXPECT_EQ(kLiterals.at(code), printed) << what;
-    } else {
-        EXPECT_EQ(bits_of(cell), bits_of(std::strtod(printed.c_str(), nullptr)))
-            << what << ": " << cell << " vs " << printed;
-    }
-}
-
-Block rows(const std::vector<std::vector<Any>>& cells) {
-    Block b(static_cast<sal_Int32>(cells.size()));
-    for (std::size_t r = 0; r < cells.size(); ++r) {
-        b.getArray()[r] = Row(cells[r].data(), static_cast<sal_Int32>(cells[r].size()));
-    }
-    return b;
-}
-
-Block column(const std::vector<Any>& cells) {
-    Block b(static_cast<sal_Int32>(cells.size()));
-    for (std::size_t i = 0; i < cells.size(); ++i) b.getArray()[i] = Row(&cells[i], 1);
-    return b;
-}
-
-Block matrix(const std::vector<std::vector<double>>& rows) {
-    Block b(static_cast<sal_Int32>(rows.size()));
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        Row row(static_cast<sal_Int32>(rows[r].size()));
-        for (std::size_t c = 0; c < rows[r].size(); ++c) row.getArray()[c] <<= rows[r][c];
-        b.getArray()[r] = row;
-    }
-    return b;
-}
-
-Any num(double x) { return Any(x); }
-Any str(const char* s) { return Any(rtl::OUString::createFromAscii(s)); }
-Block numbers(const std::vector<double>& xs) {
-    std::vector<Any> cells;
-    for (double x : xs) cells.push_back(num(x));
-    return column(cells);
-}
-
-}  // namespace
 
 // Calc reads an error from a NaN's low 16 mantissa bits; each host error shows as Calc's own.
 TEST(CalcErrors, EachHostErrorIsCarriedInANaNAsCalcsCode) {
@@ -204,54 +112,7 @@ protected:
     rtl::Reference<QuentaxAddIn> addin = new QuentaxAddIn;
 };
 
-TEST_F(CalcAddIn, ValuesAndErrorsAreTheCommandLines) {
-    const std::vector<std::pair<std::string, double>> calls = {
-        {"EURO(100,100,0.05,0.02,0.2,365.25,1,0)",
-         addin->EURO(num(100), num(100), num(0.05), num(0.02), num(0.2), num(365.25), num(1), num(0))},
-        {"xEURO(90,100,0.05,0.02,0.2,365.25,0,3)",
-         addin->xEURO(num(90), num(100), num(0.05), num(0.02), num(0.2), num(365.25), num(0), num(3))},
-        // Cell references arrive as one-cell blocks.
-        {"EURO(100,100,0.05,0.02,0.2,365.25,1,1)",
-         addin->EURO(Any(numbers({100})), num(100), num(0.05), num(0.02), num(0.2), num(365.25),
-                     num(1), Any(numbers({1})))},
-        // Text, an omitted trailing argument, a RetType out of range, a blank cell.
-        {"EURO(\"100\",100,0.05,0.02,0.2,365.25,1,0)",
-         addin->EURO(str("100"), num(100), num(0.05), num(0.02), num(0.2), num(365.25), num(1), num(0))},
-        {"EURO(100,100,0.05,0.02,0.2,365.25,1,)",
-         addin->EURO(num(100), num(100), num(0.05), num(0.02), num(0.2), num(365.25), num(1), Any())},
-        {"EURO(100,100,0.05,0.02,0.2,365.25,1,99)",
-         addin->EURO(num(100), num(100), num(0.05), num(0.02), num(0.2), num(365.25), num(1), num(99))},
-        {"EURO(100,100,0.05,0.02,0.2,365.25,1,)",
-         addin->EURO(num(100), num(100), num(0.05), num(0.02), num(0.2), num(365.25), num(1),
-                     Any(column({str("")})))},
-        // Range functions: strips of months, and a basket with its correlation matrix.
-        {"ASTRIP({100;104;98},{0.3;0.25;0.35},{0.1;0.19;0.27},{0.17;0.26;0.36},{20;21;22},0,100,0.05,0.6,0,0.4,1,0,2)",
-         addin->ASTRIP(numbers({100, 104, 98}), numbers({0.3, 0.25, 0.35}), numbers({0.1, 0.19, 0.27}),
-                       numbers({0.17, 0.26, 0.36}), numbers({20, 21, 22}), num(0), num(100),
-                       num(0.05), num(0.6), num(0), num(0.4), num(1), num(0), num(2))},
-        {"ASTRIP({100;\"\";98},{0.3;0.25;0.35},{0.1;0.19;0.27},{0.17;0.26;0.36},{20;21;22},0,100,0.05,0.6,0,0.4,1,0,2)",
-         addin->ASTRIP(column({num(100), str(""), num(98)}), numbers({0.3, 0.25, 0.35}),
-                       numbers({0.1, 0.19, 0.27}), numbers({0.17, 0.26, 0.36}), numbers({20, 21, 22}),
-                       num(0), num(100), num(0.05), num(0.6), num(0), num(0.4), num(1), num(0), num(2))},
-        {"xBASVOL({100;60;30},{0.3;0.2;0.4},{0.01;-0.02;0.03},{1;2;0.5},{1,0.5,-0.2;0.5,1,0.3;-0.2,0.3,1},1.5)",
-         addin->xBASVOL(numbers({100, 60, 30}), numbers({0.3, 0.2, 0.4}), numbers({0.01, -0.02, 0.03}),
-                        numbers({1, 2, 0.5}), matrix({{1, 0.5, -0.2}, {0.5, 1, 0.3}, {-0.2, 0.3, 1}}),
-                        num(1.5))},
-        {"BASVOL({100,50},{0.3,0.2},{0,0},{1,2},{1,0.5;0.5,1},\"x\")",
-         addin->BASVOL(matrix({{100, 50}}), matrix({{0.3, 0.2}}), matrix({{0, 0}}), matrix({{1, 2}}),
-                       matrix({{1, 0.5}, {0.5, 1}}), str("x"))},
-    };
-    std::vector<std::string> formulas;
-    for (const auto& c : calls) formulas.push_back(c.first);
-    const std::vector<std::string> printed = command_line(formulas);
-    ASSERT_EQ(printed.size(), calls.size());
-    for (std::size_t i = 0; i < calls.size(); ++i) {
-        expect_same_as_command_line(calls[i].second, printed[i], calls[i].first);
-    }
-    EXPECT_FALSE(std::isnan(calls[0].second));
-    EXPECT_FALSE(std::isnan(calls[7].second));
-    EXPECT_FALSE(std::isnan(calls[9].second));
-}
+TEST_F(CalcAddIn, ValuesAndErrorsAreTheCommandLines) { expect_sample_as_command_line(addin); }
 
 TEST_F(CalcAddIn, WizardTextsAndNamesComeFromTheDescriptions) {
     EXPECT_EQ(addin->getDisplayFunctionName("euro"), "EURO");
