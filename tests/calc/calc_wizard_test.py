@@ -3,7 +3,7 @@
 FunctionDescriptions service, which the function wizard reads) holds every registered function
 by its registered name (Calc lists add-in names in capitals) in the Add-In category, with the
 function's description and each argument by its registered name with the description the
-command line's --help prints for it (a code argument's text may go on with its table of codes)."""
+command line's --help prints for it (a code argument's text may go on with its codes)."""
 import re
 import subprocess
 import sys
@@ -73,8 +73,9 @@ def main(cli, oxt):
                             % (name, [a for a, _ in wizard_arguments], arguments))
             continue
         for argument, text in wizard_arguments:
-            if not described.get(argument) or \
-                    not " ".join(text.split()).startswith(described[argument]):
+            # The wizard lists the codes after the text, which --help shows as a table.
+            wizard_text = " ".join(text.split()).replace("the codes below", "the table below")
+            if not described.get(argument) or not wizard_text.startswith(described[argument]):
                 failures.append("%s: argument %s described as %r, not %r"
                                 % (name, argument, text, described.get(argument)))
     for line in failures:
