@@ -190,6 +190,25 @@ class Office:
         return self.desktop.loadComponentFromURL(uno.systemPathToFileUrl(os.path.abspath(path)),
                                                  "_blank", 0, (prop("Hidden", True),))
 
+    def evaluate(self, formulas, prepare=None):
+        """(error code, value) and the formula as Calc reads it back, for each formula (Calc
+        syntax) in a new document after a hard recalculation; prepare(document) may add what
+        the formulas refer to. The formulas go into column A in one setFormulaArray call, and
+        column B holds each one's error code (ERRORTYPE, 0 for a value), so that both come back
+        in one getDataArray call."""
+        document = self.new_sheet_document()
+        try:
+            if prepare is not None:
+                prepare(document)
+            cells = document.Sheets.getByIndex(0).getCellRangeByPosition(0, 0, 1, len(formulas) - 1)
+            cells.setFormulaArray(tuple((f, "=IFERROR(ERRORTYPE(A%d);0)" % (i + 1))
+                                        for i, f in enumerate(formulas)))
+            document.calculateAll()
+            return [(int(code), value) for value, code in cells.getDataArray()], \
+                [row[0] for row in cells.getFormulaArray()]
+        finally:
+            document.close(True)
+
     def function_descriptions(self):
         return self.context.ServiceManager.createInstanceWithContext(
             "com.sun.star.sheet.FunctionDescriptions", self.context)

@@ -91,25 +91,17 @@ def main(cli, folder, oxt):
     data += [(1.0, 2.0) + ("",) * (width - 2)]
     error_case = "=EURO($%s.$A$%d:$B$%d;100;0.05;0.02;0.2;365.25;1;0)" % (
         DATA_SHEET, error_top + 1, error_top + 1)
+    def fill_data_sheet(document):
+        document.Sheets.insertNewByName(DATA_SHEET, 1)
+        sheet = document.Sheets.getByName(DATA_SHEET)
+        sheet.getCellRangeByPosition(0, 0, width - 1, len(data) - 1).setDataArray(tuple(data))
+        sheet.getCellByPosition(1, error_top).setFormula("=NA()")
+
     with Office() as office:
         office.install_extension(oxt)
         office.restart()
-        document = office.new_sheet_document()
-        try:
-            document.Sheets.insertNewByName(DATA_SHEET, 1)
-            data_sheet = document.Sheets.getByName(DATA_SHEET)
-            data_sheet.getCellRangeByPosition(0, 0, width - 1, len(data) - 1).setDataArray(
-                tuple(data))
-            data_sheet.getCellByPosition(1, error_top).setFormula("=NA()")
-            sheet = document.Sheets.getByIndex(0)
-            n = len(cases) + 1
-            cells = sheet.getCellRangeByPosition(0, 0, 1, n - 1)
-            cells.setFormulaArray(tuple((typed, "=IFERROR(ERRORTYPE(A%d);0)" % (i + 1))
-                                        for i, typed in enumerate([c[2] for c in cases] + [error_case])))
-            document.calculateAll()
-            results = [(int(code), value) for value, code in cells.getDataArray()]
-        finally:
-            document.close(True)
+        results, _ = office.evaluate([typed for _, _, typed in cases] + [error_case],
+                                     fill_data_sheet)
     failures = []
     for (formula, tolerance, typed), want, (code, value) in zip(cases, expected, results):
         got = cell_literal(code, value)

@@ -2,32 +2,13 @@
 """calc_replay_test.py CLI FORMULA_DIR OXT: every formula of FORMULA_DIR typed by its registered
 name into a headless Calc with the extension installed must show the command line's result: the
 same double bit for bit (within 1e-6 or 1e-2 relative on a line marked `#~` or `#~~`), or the same
-error literal.
-
-All formulas go into column A in one setFormulaArray call; column B holds each cell's error code
-(ERRORTYPE, 0 for a number), so that both columns come back in one getDataArray call."""
+error literal. All formulas are loaded in one call."""
 import subprocess
 import sys
 
 from calc_formulas import (ERROR_IN_ARRAY, agrees, cell_literal, has_error_in_array,
                            native_results, read_lines, to_calc)
 from calc_office import Office
-
-
-def evaluate(office, formulas):
-    """(error code, value) of each formula evaluated in a new sheet after a hard recalculation."""
-    document = office.new_sheet_document()
-    try:
-        sheet = document.Sheets.getByIndex(0)
-        n = len(formulas)
-        cells = sheet.getCellRangeByPosition(0, 0, 1, n - 1)
-        cells.setFormulaArray(tuple((to_calc(f), "=IFERROR(ERRORTYPE(A%d);0)" % (i + 1))
-                                    for i, f in enumerate(formulas)))
-        document.calculateAll()
-        return [(int(code), value) for value, code in cells.getDataArray()], \
-            [row[0] for row in cells.getFormulaArray()]
-    finally:
-        document.close(True)
 
 
 def main(cli, folder, oxt):
@@ -37,7 +18,7 @@ def main(cli, folder, oxt):
     with Office() as office:
         office.install_extension(oxt)
         office.restart()
-        results, stored = evaluate(office, formulas)
+        results, stored = office.evaluate([to_calc(f) for f in formulas])
     identical = close = skipped = 0
     failures = []
     skips = []
