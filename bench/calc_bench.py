@@ -15,7 +15,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from calc_office import Office  # noqa: E402
 
 ROWS = 10_000
-REPEATS = 15
+REPEATS = 30
 GOLDEN = 0.6180339887498949
 HEADING = "## Calc"
 ONE_THREAD = "built-in, threaded formula groups off"
@@ -97,6 +97,9 @@ def main(oxt, results=None):
     median = {name: sorted(t)[len(t) // 2] for name, t in times.items()}
     per_cell = lambda t: (t - best["inputs only"]) / ROWS * 1e6
     ratio = per_cell(best["EURO"]) / per_cell(best["built-in"])
+    # Each interleaved round's own ratio: the machine's other work weighs on both alike.
+    rounds = sorted((e - best["inputs only"]) / (b - best["inputs only"])
+                    for e, b in zip(times["EURO"], times["built-in"]))
     load = os.getloadavg()
     lines = [
         HEADING, "",
@@ -119,9 +122,11 @@ def main(oxt, results=None):
         lines.append("| %s | %.1f | %.1f | %s |" % (name, best[name] * 1e3, median[name] * 1e3, cell))
     lines += ["",
               fill("EURO per cell / built-in per cell: **%.2f** (target: at most 1.5, %s); "
-                   "against the built-in formula on one thread: %.2f. The two columns differ by at "
-                   "most %.1e in price (the add-in's normal distribution against Calc's)."
-                   % (ratio, "met" if ratio <= 1.5 else "not met",
+                   "the median of the %d rounds' own ratios %.2f (from %.2f to %.2f); against the "
+                   "built-in formula on one thread: %.2f. The two columns differ by at most %.1e "
+                   "in price (the add-in's normal distribution against Calc's)."
+                   % (ratio, "met" if ratio <= 1.5 else "not met", len(rounds),
+                      rounds[len(rounds) // 2], rounds[0], rounds[-1],
                       per_cell(best["EURO"]) / per_cell(best[ONE_THREAD]), deviation)),
               ""]
     text = "\n".join(lines)
