@@ -5,7 +5,10 @@
 # test suite, the files' machine type, imports and exports, and the native and Windows command
 # lines on the same formulas).
 # The benchmarks are built (not run) in the first, and the Python package is built and tested
-# (pytest, through ctest) there only.
+# (pytest, through ctest) there only; so is QUENTAX.oxt, which the first lane also installs into a
+# private headless LibreOffice Calc (tests/calc/*.py: every formula of tests/data/formulas against
+# the command line, with inline arrays and with the arrays in cells, the wizard texts, the .ods and
+# .xlsx round trip).
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/setup.sh" windows

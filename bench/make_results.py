@@ -206,7 +206,7 @@ def main():
 
 
 # Sections that other benchmark scripts write into the same page; a new run keeps them.
-KEPT_HEADINGS = ("## Books through Python",)
+KEPT_HEADINGS = ("## Books through Python", "## Calc")
 
 
 def kept_sections(path):
