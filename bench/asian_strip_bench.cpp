@@ -54,7 +54,8 @@ void StripPerMonth(benchmark::State& state) {
     }
 }
 BENCHMARK(StripPerMonth)
-    ->ArgsProduct({{12, 60}, {kStripDelta, kStripGamma, kStripVega, kStripVegaCross}})
+    ->ArgsProduct({{12, 60},
+                   {kAsianStripDelta, kAsianStripGamma, kAsianStripVega, kAsianStripVegaCross}})
     ->Unit(benchmark::kMicrosecond);
 
 // The square roots and the European value of one revaluation, nothing else.

@@ -60,9 +60,7 @@ std::string column(int n, F element) {
     return s + "}";
 }
 
-// The rows by family group, each group in a source of its own: the strip headers of the asian,
-// path and rates families declare enumerators of the same names (kStripDelta, kStripValue, ...),
-// so no source can include two of them.
+// The rows by family group, each group in a source of its own.
 std::vector<Row> asian_strip_rows();
 std::vector<Row> asian_ext_rows();
 std::vector<Row> rates_rows();

@@ -161,8 +161,8 @@ void strip_model(const Strip& base, int ret, double* out) {
     };
 
     switch (ret) {
-        case kStripDelta: deltas(out); break;
-        case kStripGamma: {
+        case kAsianStripDelta: deltas(out); break;
+        case kAsianStripGamma: {
             std::vector<double> delta(n);
             deltas(delta.data());
             raise_all();
@@ -175,24 +175,24 @@ void strip_model(const Strip& base, int ret, double* out) {
             }
             break;
         }
-        case kStripVega: vegas(base, u, out); break;
-        case kStripRate:
+        case kAsianStripVega: vegas(base, u, out); break;
+        case kAsianStripRate:
             b.r = base.r + kAbsoluteBump;
             out[0] = (strip_value(b) - u) / kAbsoluteBump;
             break;
-        case kStripCorrel:
+        case kAsianStripCorrel:
             b.rho = base.rho + kAbsoluteBump;
             out[0] = (strip_value(b) - u) / kAbsoluteBump;
             break;
-        case kStripTheta:
-        case kStripThetaNoRoll: {
+        case kAsianStripTheta:
+        case kAsianStripThetaNoRoll: {
             for (int k = 0; k < n; ++k) {
                 b.t1[k] = base.t1[k] - kOneDay;
                 b.T[k] = base.T[k] - kOneDay;
             }
             b.to_exp = base.to_exp - kOneDay;
             // Averaging under way over the day: the next fixing is taken at its month's forward.
-            if (ret == kStripTheta && base.s >= 0 && b.t1[0] <= 0 && b.T[n - 1] >= 0) {
+            if (ret == kAsianStripTheta && base.s >= 0 && b.t1[0] <= 0 && b.T[n - 1] >= 0) {
                 double cumulative = 0;
                 for (int j = 0; j < n; ++j) {
                     cumulative += base.d[j];
@@ -206,8 +206,8 @@ void strip_model(const Strip& base, int ret, double* out) {
             out[0] = (strip_value(b) - u) / kOneDay;
             break;
         }
-        case kStripZeros: std::fill(out, out + n, 0.0); break;
-        case kStripVegaCross: {
+        case kAsianStripZeros: std::fill(out, out + n, 0.0); break;
+        case kAsianStripVegaCross: {
             std::vector<double> vega(n);
             vegas(base, u, vega.data());
             raise_all();
@@ -221,12 +221,12 @@ void strip_model(const Strip& base, int ret, double* out) {
     }
 }
 
-bool strip_ret_valid(int ret) { return ret >= 0 && ret < kStripRetTypes; }
+bool strip_ret_valid(int ret) { return ret >= 0 && ret < kAsianStripRetTypes; }
 
 }  // namespace
 
 bool strip_months_valid(const double* settles, int n) {
-    if (n < 1 || n > kStripMaxMonths) return false;
+    if (n < 1 || n > kAsianStripMaxMonths) return false;
     for (int k = 0; k < n; ++k) {
         if (!(settles[k] >= 1)) return false;  // truncates to no settlement day (or is NaN)
     }

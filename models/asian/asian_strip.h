@@ -6,27 +6,27 @@
 #pragma once
 
 // Outputs of the strip models, by RetType. Per-month outputs fill out[0..n-1], scalar ones out[0].
-enum StripRetType {
-    kStripPrice = 0,
-    kStripDelta = 1,       // per month: forward k raised by h = 0.0001 x the mean forward
-    kStripGamma = 2,       // per month, under a parallel raise of all forwards by h
-    kStripVega = 3,        // per month: volatility k times 1.0001, per unit of volatility
-    kStripRate = 4,        // rate + 0.0001
-    kStripTheta = 5,       // one day less, rolling one fixing once averaging is under way
-    kStripThetaNoRoll = 6, // one day less, no fixing rolled
-    kStripZeros = 7,       // per month: zeros
-    kStripCorrel = 8,      // correlation + 0.0001
-    kStripVegaCross = 9,   // per month: change of vega k under a parallel raise of all forwards
-    kStripRetTypes = 10,
+enum AsianStripRetType {
+    kAsianStripPrice = 0,
+    kAsianStripDelta = 1,       // per month: forward k raised by h = 0.0001 x the mean forward
+    kAsianStripGamma = 2,       // per month, under a parallel raise of all forwards by h
+    kAsianStripVega = 3,        // per month: volatility k times 1.0001, per unit of volatility
+    kAsianStripRate = 4,        // rate + 0.0001
+    kAsianStripTheta = 5,       // one day less, rolling one fixing once averaging is under way
+    kAsianStripThetaNoRoll = 6, // one day less, no fixing rolled
+    kAsianStripZeros = 7,       // per month: zeros
+    kAsianStripCorrel = 8,      // correlation + 0.0001
+    kAsianStripVegaCross = 9,   // per month: change of vega k under a parallel raise of all forwards
+    kAsianStripRetTypes = 10,
 };
 
 // Most months a strip model accepts: the work of one call grows with the cube of the count.
-constexpr int kStripMaxMonths = 256;
+constexpr int kAsianStripMaxMonths = 256;
 
 // True for the RetTypes whose output is one per month (read at RetMonth - 1).
 inline bool strip_output_per_month(int ret) {
-    return ret == kStripDelta || ret == kStripGamma || ret == kStripVega || ret == kStripZeros ||
-           ret == kStripVegaCross;
+    return ret == kAsianStripDelta || ret == kAsianStripGamma || ret == kAsianStripVega ||
+           ret == kAsianStripZeros || ret == kAsianStripVegaCross;
 }
 
 // Arguments shared by the strip routines (arrays of n entries, never written):
@@ -36,8 +36,8 @@ inline bool strip_output_per_month(int ret) {
 //   rate, rho correlation between months, to_exp years to payment; opttype: units digit 0 a
 //   put, any other a call.
 
-// True when the months can be priced: n within 1..kStripMaxMonths and every month with at least
-// one settlement day (a month without one has no average).
+// True when the months can be priced: n within 1..kAsianStripMaxMonths and every month with at
+// least one settlement day (a month without one has no average).
 bool strip_months_valid(const double* settles, int n);
 
 // Value of the strip. Regimes: set_days < 0 prices 0; every fixing taken, or every window over

@@ -199,14 +199,14 @@ same as | ASTRIP({100,102,104},{0.3,0.3,0.3},{0.1,0.18,0.26},{0.16,0.24,0.33},{2
 )";
 
 constexpr WorksheetFunction kAstrip = described(
-    kAstripDoc, range_function(5, ret_type_at(kAstripRetType, 0, kStripRetTypes - 1),
+    kAstripDoc, range_function(5, ret_type_at(kAstripRetType, 0, kAsianStripRetTypes - 1),
                                ranges_or_all_numbers, astrip_body));
 constexpr WorksheetFunction kAstrip2m = described(
     kAstrip2mDoc,
-    direct_function(ret_type_at(kTwoMonthRetType, 0, kStripRetTypes - 1), astrip2m_body));
+    direct_function(ret_type_at(kTwoMonthRetType, 0, kAsianStripRetTypes - 1), astrip2m_body));
 constexpr WorksheetFunction kAdjAstrip2m = described(
     kAdjAstrip2mDoc,
-    direct_function(ret_type_at(kAdjTwoMonthRetType, 0, kStripRetTypes - 1), adj_astrip2m_body));
+    direct_function(ret_type_at(kAdjTwoMonthRetType, 0, kAsianStripRetTypes - 1), adj_astrip2m_body));
 
 }  // namespace
 
@@ -214,7 +214,7 @@ QX_WORKSHEET(xASTRIP, 14, kAstrip)
 QX_WORKSHEET(ASTRIP, 14, with_export("dASTRIP", kDAstripDoc, kAstrip))
 QX_WORKSHEET(ASTRIPMV, 15,
              described(kAstripmvDoc,
-                       range_function(6, ret_type_at(kAstripmvRetType, 0, kStripRetTypes - 1),
+                       range_function(6, ret_type_at(kAstripmvRetType, 0, kAsianStripRetTypes - 1),
                                       ranges_or_all_numbers, astripmv_body)))
 QX_WORKSHEET(xASTRIP2m, 19, kAstrip2m)
 QX_WORKSHEET(ASTRIP2m, 19, kAstrip2m)

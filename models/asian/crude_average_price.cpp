@@ -63,8 +63,8 @@ bool crude_average_price(const double* F, double K, double r, const double* vol,
                          const double* sig, double rho, double set_price, const double* settles,
                          int set_days, double to_exp, const double* next, const double* end,
                          int opttype, int ret, double* out) {
-    if (!strip_months_valid(settles, kMonths) || ret < 0 || ret >= kStripRetTypes) return false;
-    if (ret != kStripTheta) {
+    if (!strip_months_valid(settles, kMonths) || ret < 0 || ret >= kAsianStripRetTypes) return false;
+    if (ret != kAsianStripTheta) {
         double next_adj[kMonths], end_adj[kMonths], vol_adj[kMonths];
         crude_window_adjust(next, end, vol, sig, next_adj, end_adj, vol_adj);
         return asian_strip(F, K, r, vol_adj, rho, set_price, settles, set_days, to_exp, next_adj,

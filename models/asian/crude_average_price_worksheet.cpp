@@ -83,5 +83,5 @@ QX_WORKSHEET(xCrudeAPO, 19,
              with_export("dCRUDEAPO", kDCrudeApoDoc,
                          described(kCrudeApoDoc,
                                    direct_function(ret_type_at(kCrudeRetType, 0,
-                                                               kStripRetTypes - 1),
+                                                               kAsianStripRetTypes - 1),
                                                    crude_apo_body))))

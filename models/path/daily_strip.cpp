@@ -58,8 +58,8 @@ void fixed_price_strip(const StripInputs& in, DayOrigin origin, double* out) {
         black_accumulate(1.0, in.S, in.K, days_to_expiry / kDaysPerYear, in.r, sigma, in.opt_type,
                          out);
     });
-    for (int i = 0; i < kStripTheta + 1; ++i) out[i] /= count;
-    out[kStripDeltaFixedStrike] = out[kStripDelta];
+    for (int i = 0; i < kDailyStripTheta + 1; ++i) out[i] /= count;
+    out[kDailyStripDeltaFixedStrike] = out[kDailyStripDelta];
 }
 
 // A day on or before the setting date whose strike is already known: its intrinsic value, and a
@@ -69,10 +69,10 @@ void add_set_day(const StripInputs& in, double* out) {
     const double sign = in.opt_type != 0 ? 1.0 : -1.0;
     const double payoff = sign * (in.S - X);
     if (payoff > 0) {
-        out[kStripValue] += payoff;
-        out[kStripDeltaFixedStrike] += sign;
+        out[kDailyStripValue] += payoff;
+        out[kDailyStripDeltaFixedStrike] += sign;
     } else if (in.S == X) {
-        out[kStripDeltaFixedStrike] += sign * 0.5;
+        out[kDailyStripDeltaFixedStrike] += sign * 0.5;
     }
 }
 
@@ -82,7 +82,7 @@ void forward_start_strip(const StripInputs& in, double* out) {
     int count = 0;
     double day = in.beg;
     // Days on or before the setting date, from the first day up.
-    for (int i = 0; i <= static_cast<int>(kStripMaxDays) + 1; ++i) {
+    for (int i = 0; i <= static_cast<int>(kDailyStripMaxDays) + 1; ++i) {
         day = in.beg + i;
         if (!(day <= 0 && day <= in.end)) break;
         if (in.pct != 1 && in.now_to_set > 0) {
@@ -111,19 +111,19 @@ void forward_start_strip(const StripInputs& in, double* out) {
         const bool before_setting = in.now_to_set > 0;
         const double D = before_setting ? std::exp(-in.now_to_set * in.r / kDaysPerYear) : 1.0;
         const double t_to_set = before_setting ? t_set : 0.0;
-        double acc[kStripTheta + 1];
-        clear(acc, kStripTheta + 1);
+        double acc[kDailyStripTheta + 1];
+        clear(acc, kDailyStripTheta + 1);
         const int days = for_each_strip_day(day, in.end, [&](double j) {
             black_accumulate(1.0, in.S, in.S * in.pct, j / kDaysPerYear, in.r, in.vol_after,
                              in.opt_type, acc);
         });
         if (days > 0) {
-            out[kStripValue] += D * acc[kStripValue];
-            out[kStripDelta] += D * acc[kStripValue] / in.S;
-            out[kStripVega] += D * acc[kStripVega];
-            out[kStripRho] += -t_to_set * D * acc[kStripValue] + D * acc[kStripRho];
-            out[kStripTheta] += in.r * D * acc[kStripValue];
-            out[kStripDeltaFixedStrike] += D * acc[kStripDelta];
+            out[kDailyStripValue] += D * acc[kDailyStripValue];
+            out[kDailyStripDelta] += D * acc[kDailyStripValue] / in.S;
+            out[kDailyStripVega] += D * acc[kDailyStripVega];
+            out[kDailyStripRho] += -t_to_set * D * acc[kDailyStripValue] + D * acc[kDailyStripRho];
+            out[kDailyStripTheta] += in.r * D * acc[kDailyStripValue];
+            out[kDailyStripDeltaFixedStrike] += D * acc[kDailyStripDelta];
         }
         count += days;
     }
@@ -154,8 +154,9 @@ bool checked_strip(const StripInputs& in, DayOrigin origin, double* out) {
 }  // namespace
 
 bool strip_days_in_bounds(double now_to_set_days, double beg_days, double end_days) {
-    return std::fabs(now_to_set_days) <= kStripMaxDays && std::fabs(beg_days) <= kStripMaxDays &&
-           std::fabs(end_days) <= kStripMaxDays && end_days - beg_days <= kStripMaxDays;
+    return std::fabs(now_to_set_days) <= kDailyStripMaxDays &&
+           std::fabs(beg_days) <= kDailyStripMaxDays &&
+           std::fabs(end_days) <= kDailyStripMaxDays && end_days - beg_days <= kDailyStripMaxDays;
 }
 
 void black_accumulate(double w, double F, double X, double t_years, double r, double sigma,
@@ -179,21 +180,21 @@ void black_accumulate(double w, double F, double X, double t_years, double r, do
             delta = -df * norm_cdf(-d1);
             theta = df * (decay - r * F * norm_cdf(-d1) + r * X * norm_cdf(-d2));
         }
-        acc[kStripValue] += w * value;
-        acc[kStripDelta] += w * delta;
-        acc[kStripGamma] += w * df * n / (F * sd);
-        acc[kStripVega] += w * root_t * F * df * n;
-        acc[kStripRho] += w * (-t_years * value);
-        acc[kStripTheta] += w * theta;
+        acc[kDailyStripValue] += w * value;
+        acc[kDailyStripDelta] += w * delta;
+        acc[kDailyStripGamma] += w * df * n / (F * sd);
+        acc[kDailyStripVega] += w * root_t * F * df * n;
+        acc[kDailyStripRho] += w * (-t_years * value);
+        acc[kDailyStripTheta] += w * theta;
         return;
     }
     const double D = t_years > 0 ? df : 1.0;
     if (is_call && F > X) {
-        acc[kStripValue] += w * D * (F - X);
-        if (t_years > 0) acc[kStripDelta] += w * D;
+        acc[kDailyStripValue] += w * D * (F - X);
+        if (t_years > 0) acc[kDailyStripDelta] += w * D;
     } else if (!is_call && X > F) {
-        acc[kStripValue] += w * D * (X - F);
-        if (t_years > 0) acc[kStripDelta] -= w * D;
+        acc[kDailyStripValue] += w * D * (X - F);
+        if (t_years > 0) acc[kDailyStripDelta] -= w * D;
     }
 }
 
@@ -226,14 +227,15 @@ void forward_start_value(double S, double basis_offset, double pct_index, double
     // The quadrature's 1/sqrt(pi) and the discounting from the setting date to today.
     const double A = std::exp(-r * (t_total_years - t_after_years)) * kInvSqrtPi;
     const double dS = S * kPriceBump;
-    out[kStripDeltaFixedStrike] = A * out[kStripDelta];
-    out[kStripDelta] = A * (up[kStripValue] - out[kStripValue]) / dS;
-    out[kStripGamma] = A * (up[kStripValue] + down[kStripValue] - 2 * out[kStripValue]) / (dS * dS);
-    const double V = A * out[kStripValue];
-    out[kStripValue] = V;
-    out[kStripTheta] = r * V;
-    out[kStripVega] = A * out[kStripVega];
-    out[kStripRho] = -(t_total_years - t_after_years) * V + A * out[kStripRho];
+    out[kDailyStripDeltaFixedStrike] = A * out[kDailyStripDelta];
+    out[kDailyStripDelta] = A * (up[kDailyStripValue] - out[kDailyStripValue]) / dS;
+    out[kDailyStripGamma] =
+        A * (up[kDailyStripValue] + down[kDailyStripValue] - 2 * out[kDailyStripValue]) / (dS * dS);
+    const double V = A * out[kDailyStripValue];
+    out[kDailyStripValue] = V;
+    out[kDailyStripTheta] = r * V;
+    out[kDailyStripVega] = A * out[kDailyStripVega];
+    out[kDailyStripRho] = -(t_total_years - t_after_years) * V + A * out[kDailyStripRho];
 }
 
 bool ostrip(double S, double K, double now_to_set_days, double beg_days, double end_days,
@@ -270,20 +272,21 @@ bool ostrip2(double S, double K, double now_to_set_days, double beg_days, double
         StripInputs up = in, down = in;
         up.*input += kInputBump;
         down.*input -= kInputBump;
-        return (revalued(up, kStripValue) - revalued(down, kStripValue)) / (2 * kInputBump);
+        return (revalued(up, kDailyStripValue) - revalued(down, kDailyStripValue)) / (2 * kInputBump);
     };
     if (in.flag > 0 && in.basis == 0) {
         // Scaled forward-start days see only the volatility after setting, through vega.
-        out[kStripVolBefore] = 0.0;
-        out[kStripVolAfter] = out[kStripVega];
+        out[kDailyStripVolBefore] = 0.0;
+        out[kDailyStripVolAfter] = out[kDailyStripVega];
     } else {
-        out[kStripVolBefore] = central(&StripInputs::vol_before);
-        out[kStripVolAfter] = central(&StripInputs::vol_after);
+        out[kDailyStripVolBefore] = central(&StripInputs::vol_before);
+        out[kDailyStripVolAfter] = central(&StripInputs::vol_after);
     }
     StripInputs closer = in;
     closer.beg -= 1;
     closer.end -= 1;
-    out[kStripDeltaRoll] = (revalued(closer, kStripDelta) - out[kStripDelta]) * kDaysPerYear;
-    out[kStripBasisOffset] = central(&StripInputs::basis);
+    out[kDailyStripDeltaRoll] =
+        (revalued(closer, kDailyStripDelta) - out[kDailyStripDelta]) * kDaysPerYear;
+    out[kDailyStripBasisOffset] = central(&StripInputs::basis);
     return true;
 }

@@ -7,36 +7,36 @@
 
 // Outputs of ostrip (slots 0..6) and ostrip2 (slots 0..10), each an average per day of the strip.
 enum DailyStripOutput {
-    kStripValue = 0,
-    kStripDelta = 1,
-    kStripGamma = 2,
-    kStripVega = 3,
-    kStripRho = 4,
-    kStripTheta = 5,
-    kStripDeltaFixedStrike = 6,  // delta with the strike held fixed
-    kStripVolBefore = 7,         // sensitivity to the volatility before the strip begins
-    kStripVolAfter = 8,          // sensitivity to the volatility after it begins
-    kStripDeltaRoll = 9,         // change of delta per year as the strip moves one day closer
-    kStripBasisOffset = 10,      // sensitivity to the forward-start offset
+    kDailyStripValue = 0,
+    kDailyStripDelta = 1,
+    kDailyStripGamma = 2,
+    kDailyStripVega = 3,
+    kDailyStripRho = 4,
+    kDailyStripTheta = 5,
+    kDailyStripDeltaFixedStrike = 6,  // delta with the strike held fixed
+    kDailyStripVolBefore = 7,         // sensitivity to the volatility before the strip begins
+    kDailyStripVolAfter = 8,          // sensitivity to the volatility after it begins
+    kDailyStripDeltaRoll = 9,         // change of delta per year as the strip moves one day closer
+    kDailyStripBasisOffset = 10,      // sensitivity to the forward-start offset
 };
 constexpr int kOstripOutputs = 7;
 constexpr int kOstrip2Outputs = 11;
 
 // Every day loop is bounded: |NowToSet|, |BegDays| and |EndDays| at most this many days (a
 // hundred years), and EndDays − BegDays at most this many too. Beyond it a strip is refused.
-constexpr double kStripMaxDays = 36600.0;
+constexpr double kDailyStripMaxDays = 36600.0;
 
-// True when the three day counts are finite and within kStripMaxDays, and the span
-// end_days − beg_days is at most kStripMaxDays.
+// True when the three day counts are finite and within kDailyStripMaxDays, and the span
+// end_days − beg_days is at most kDailyStripMaxDays.
 bool strip_days_in_bounds(double now_to_set_days, double beg_days, double end_days);
 
 // Calls visit(day) for day = end_days, end_days − 1, ... while day >= beg_days, counting the
-// days on an integer so that the loop always ends (at most kStripMaxDays + 1 days). Returns the
-// number of days visited.
+// days on an integer so that the loop always ends (at most kDailyStripMaxDays + 1 days). Returns
+// the number of days visited.
 template <class Visit>
 int for_each_strip_day(double beg_days, double end_days, Visit visit) {
     int count = 0;
-    for (; count <= static_cast<int>(kStripMaxDays); ++count) {
+    for (; count <= static_cast<int>(kDailyStripMaxDays); ++count) {
         const double day = end_days - count;
         if (!(day >= beg_days)) break;
         visit(day);

@@ -43,13 +43,13 @@ bool strip_tree_refused(int n, int tsteps, double opt_exp, double tree_vol) {
 }
 
 bool strip_output_defined(int ret_type, int n) {
-    return (ret_type >= kStripValue && ret_type <= kStripTheta) ||
-           (ret_type >= kStripElementDelta && ret_type - kStripElementDelta < n);
+    return (ret_type >= kCapStripValue && ret_type <= kCapStripTheta) ||
+           (ret_type >= kCapStripElementDelta && ret_type - kCapStripElementDelta < n);
 }
 
 double strip_price_time_output(int ret_type, double v0, const StripBumpTargets& t,
                                const std::function<double()>& revalue) {
-    if (ret_type == kStripDelta || ret_type == kStripGamma) {
+    if (ret_type == kCapStripDelta || ret_type == kCapStripGamma) {
         double sum = 0;
         for (int k = 0; k < t.n; ++k) sum += t.price[k] * kBumpStep;
         const double delta = sum / t.n;
@@ -61,10 +61,10 @@ double strip_price_time_output(int ret_type, double v0, const StripBumpTargets& 
             return v;
         };
         const double up = shifted(delta);
-        if (ret_type == kStripDelta) return (up - v0) / delta;
+        if (ret_type == kCapStripDelta) return (up - v0) / delta;
         return (up + shifted(-delta) - 2 * v0) / (delta * delta);
     }
-    if (ret_type == kStripTheta) {
+    if (ret_type == kCapStripTheta) {
         double h = 0;
         if (*t.opt_exp > kThetaStep) {
             h = kThetaStep;
@@ -82,8 +82,8 @@ double strip_price_time_output(int ret_type, double v0, const StripBumpTargets& 
         std::copy(expiries.begin(), expiries.end(), t.exp_years);
         return (v - v0) / h;
     }
-    if (ret_type < kStripElementDelta || ret_type - kStripElementDelta >= t.n) return 0.0;
-    const int k = ret_type - kStripElementDelta;
+    if (ret_type < kCapStripElementDelta || ret_type - kCapStripElementDelta >= t.n) return 0.0;
+    const int k = ret_type - kCapStripElementDelta;
     const double before = t.price[k];
     t.price[k] = before * (1 + kBumpStep);
     const double v = revalue();
@@ -138,10 +138,10 @@ double xcap(const double* price, const double* int_rt, const double* vol, const 
     };
     const double v0 = value(strip_vol, opt_exp, rate, carry);
     switch (ret_type) {
-        case kStripValue: return v0;
-        case kStripVega:
+        case kCapStripValue: return v0;
+        case kCapStripVega:
             return (value(strip_vol * (1 + kBumpStep), opt_exp, rate, carry) - v0) / (strip_vol * kBumpStep);
-        case kStripRho:
+        case kCapStripRho:
             // Only the option's rate moves, in both places; the element rates stay.
             if (rate == 0) return 0.0;
             return (value(strip_vol, opt_exp, rate * (1 + kBumpStep), carry * (1 + kBumpStep)) - v0) /

@@ -16,14 +16,14 @@ constexpr int kMaxStripElements = 256;
 inline bool tree_steps_accepted(double steps) { return steps >= kMinTreeSteps && steps <= kMaxTreeSteps; }
 
 // Output codes shared by the option on a cap and the options on collars.
-enum StripOutput {
-    kStripValue = 0,
-    kStripDelta = 1,      // every forward moved by 0.1 % of their mean
-    kStripGamma = 2,
-    kStripVega = 3,       // the tree volatility
-    kStripRho = 4,
-    kStripTheta = 5,      // per year, as time passes
-    kStripElementDelta = 11,  // 11 + k: delta to forward k alone
+enum CapStripOutput {
+    kCapStripValue = 0,
+    kCapStripDelta = 1,      // every forward moved by 0.1 % of their mean
+    kCapStripGamma = 2,
+    kCapStripVega = 3,       // the tree volatility
+    kCapStripRho = 4,
+    kCapStripTheta = 5,      // per year, as time passes
+    kCapStripElementDelta = 11,  // 11 + k: delta to forward k alone
 };
 
 // Quantity-weighted average caplet (is_cap) or floorlet value at the option's expiry opt_exp

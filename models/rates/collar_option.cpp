@@ -86,13 +86,13 @@ double collar_sensitivity(const CollarParams& params, CollarNodeFunction node) {
     p.exp_years = expiries.data();
     const double v0 = collar_tree(p, node);
     switch (params.ret_type) {
-        case kStripValue: return v0;
-        case kStripVega: {
+        case kCapStripValue: return v0;
+        case kCapStripVega: {
             const double e = p.swap_vol * kVolStep;
             p.swap_vol += e;
             return (collar_tree(p, node) - v0) / e;
         }
-        case kStripRho:
+        case kCapStripRho:
             // Nothing divides by a rate, so a zero rate needs no guard.
             p.opt_int_rt += kRateShift;
             for (double& r : rates) r += kRateShift;

@@ -121,42 +121,42 @@ TEST(CrudeAveragePrice, ThetaRollsTheWindow) {
     Crude c;
     const double u = c.strip_after(0, 0, 0);
     // Averaging ahead: one day earlier, nothing fixed.
-    EXPECT_NEAR(c.output(kStripTheta), (c.strip_after(kDay, 0, 0) - u) / kDay, 1e-8);
+    EXPECT_NEAR(c.output(kAsianStripTheta), (c.strip_after(kDay, 0, 0) - u) / kDay, 1e-8);
     // Averaging starts within the day: one fixing, at the first forward.
     c.avg_start = 0.5 * kDay;
     double u0 = c.strip_after(0, 0, 0);
-    EXPECT_NEAR(c.output(kStripTheta), (c.strip_after(kDay, 1, 100) - u0) / kDay, 1e-8);
+    EXPECT_NEAR(c.output(kAsianStripTheta), (c.strip_after(kDay, 1, 100) - u0) / kDay, 1e-8);
     // Starting now counts as started: the running average takes one more fixing.
     c.avg_start = 0;
     c.set_days = 2;
     c.set_price = 97;
     u0 = c.strip_after(0, 2, 97);
-    EXPECT_NEAR(c.output(kStripTheta), (c.strip_after(kDay, 3, (2 * 97 + 100) / 3.0) - u0) / kDay, 1e-8);
+    EXPECT_NEAR(c.output(kAsianStripTheta), (c.strip_after(kDay, 3, (2 * 97 + 100) / 3.0) - u0) / kDay, 1e-8);
     // Under way in the second month: the fixing is at the second forward.
     c.avg_start = -0.1;
     c.set_days = 22;
     u0 = c.strip_after(0, 22, 97);
-    EXPECT_NEAR(c.output(kStripTheta), (c.strip_after(kDay, 23, (22 * 97 + 104) / 23.0) - u0) / kDay, 1e-8);
+    EXPECT_NEAR(c.output(kAsianStripTheta), (c.strip_after(kDay, 23, (22 * 97 + 104) / 23.0) - u0) / kDay, 1e-8);
     // Less than a day to payment: the step is what is left.
     c.to_exp = 0.4 * kDay;
     u0 = c.strip_after(0, 22, 97);
-    EXPECT_NEAR(c.output(kStripTheta), (c.strip_after(0.4 * kDay, 23, (22 * 97 + 104) / 23.0) - u0) / (0.4 * kDay), 1e-6);
+    EXPECT_NEAR(c.output(kAsianStripTheta), (c.strip_after(0.4 * kDay, 23, (22 * 97 + 104) / 23.0) - u0) / (0.4 * kDay), 1e-6);
     // Paid already: no theta.
     c.to_exp = 0;
-    EXPECT_EQ(c.output(kStripTheta), 0.0);
+    EXPECT_EQ(c.output(kAsianStripTheta), 0.0);
     c.to_exp = -1;
-    EXPECT_EQ(c.output(kStripTheta), 0.0);
+    EXPECT_EQ(c.output(kAsianStripTheta), 0.0);
     // A running average of no fixings cannot take one more.
     c.to_exp = 0.35;
     c.set_days = -1;
     double out[2];
-    EXPECT_FALSE(c.run(kStripTheta, out));
+    EXPECT_FALSE(c.run(kAsianStripTheta, out));
     // RetType 6 is the strip's own theta, without the roll.
     c.set_days = 22;
     double next[2], end[2];
     crude_windows(c.avg_start, c.avg_end, 20, 21, next, end);
     asian_strip(c.F, c.K, c.r, c.vol, c.rho, c.set_price, c.settles, 22, c.to_exp, next, end, 1, 2, 6, out);
-    EXPECT_NEAR(c.output(kStripThetaNoRoll), out[0], 1e-9);
+    EXPECT_NEAR(c.output(kAsianStripThetaNoRoll), out[0], 1e-9);
 }
 
 TEST(CrudeAveragePrice, RefusesWhatItCannotPrice) {
@@ -166,7 +166,7 @@ TEST(CrudeAveragePrice, RefusesWhatItCannotPrice) {
     EXPECT_FALSE(c.run(-1, out));
     c.settles[1] = 0.5;
     EXPECT_FALSE(c.run(0, out));
-    EXPECT_FALSE(c.run(kStripTheta, out));
+    EXPECT_FALSE(c.run(kAsianStripTheta, out));
 }
 
 using CrudeWorksheet = AddinTest;
@@ -181,7 +181,7 @@ TEST_F(CrudeWorksheet, EveryRetTypeIsTheModelOutputForItsMonth) {
     const double F[2] = {100, 104}, vol[2] = {0.3, 0.25}, sig[2] = {0.36, 0.3}, settles[2] = {20, 21};
     double next[2], end[2];
     crude_windows(-0.02, 0.12, 20, 21, next, end);
-    for (int ret = 0; ret < kStripRetTypes; ++ret) {
+    for (int ret = 0; ret < kAsianStripRetTypes; ++ret) {
         double out[2];
         ASSERT_TRUE(crude_average_price(F, 100, 0.05, vol, sig, 0.7, 99, settles, 5, 0.15, next, end, 1, ret, out));
         for (int month : {1, 2}) {
@@ -200,11 +200,11 @@ TEST_F(CrudeWorksheet, Refusals) {
         int ret;
         int error;
     } cases[] = {
-        {"RetMonth 3 for a delta", 18, 3, kStripDelta, xlerrNum},
-        {"RetMonth 0 for a gamma", 18, 0.5, kStripGamma, xlerrNum},
+        {"RetMonth 3 for a delta", 18, 3, kAsianStripDelta, xlerrNum},
+        {"RetMonth 0 for a gamma", 18, 0.5, kAsianStripGamma, xlerrNum},
         {"RetType 10", 17, 10, 0, xlerrNum},
         {"a month without a settlement day", 8, 0.5, 0, xlerrNum},
-        {"theta with fewer than one fixing", 10, -1, kStripTheta, xlerrNum},
+        {"theta with fewer than one fixing", 10, -1, kAsianStripTheta, xlerrNum},
     };
     for (const Case& c : cases) {
         std::vector<double> a = crude_args(c.ret, 1);

@@ -198,7 +198,7 @@ TEST(AsianStrip, SettledFinishedAndNegativeSetDays) {
     ahead.set_days = -1;
     ahead.t1[0] = 0.001;  // averaging starts within a day: theta must not roll SetDays up to 0
     EXPECT_EQ(value(ahead), 0.0);
-    for (int ret = 0; ret < kStripRetTypes; ++ret) EXPECT_EQ(model(ahead, ret)[0], 0.0) << ret;
+    for (int ret = 0; ret < kAsianStripRetTypes; ++ret) EXPECT_EQ(model(ahead, ret)[0], 0.0) << ret;
 }
 
 // Fixings taken: the months wholly fixed drop out, the month in progress keeps its remaining
@@ -258,13 +258,13 @@ TEST(AsianStrip, OneMonthSensitivitiesAreBlackDerivatives) {
         int ret;
         double want, tol;
     } cases[] = {
-        {kStripPrice, price, 2e-5},
-        {kStripDelta, disc * reference::normal_cdf(d1), 2e-4},
-        {kStripGamma, disc * pdf / (F * s), 2e-4},
-        {kStripVega, disc * F * pdf * std::sqrt(T) * scale, 2e-3},
-        {kStripRate, -to_exp * price, 3e-4},  // one-sided: off by h/2 x to_exp^2 x price
-        {kStripVegaCross, -disc * pdf * d2 / v * scale, 2e-3},
-        {kStripZeros, 0.0, 0.0},
+        {kAsianStripPrice, price, 2e-5},
+        {kAsianStripDelta, disc * reference::normal_cdf(d1), 2e-4},
+        {kAsianStripGamma, disc * pdf / (F * s), 2e-4},
+        {kAsianStripVega, disc * F * pdf * std::sqrt(T) * scale, 2e-3},
+        {kAsianStripRate, -to_exp * price, 3e-4},  // one-sided: off by h/2 x to_exp^2 x price
+        {kAsianStripVegaCross, -disc * pdf * d2 / v * scale, 2e-3},
+        {kAsianStripZeros, 0.0, 0.0},
     };
     for (const Case& c : cases) EXPECT_NEAR(model(m, c.ret)[0], c.want, c.tol) << c.ret;
 }
@@ -280,8 +280,8 @@ TEST(AsianStrip, BumpsAreDerivativesOfTheValue) {
             return value(b);
         };
     };
-    const std::vector<double> delta = model(m, kStripDelta), vega = model(m, kStripVega);
-    const std::vector<double> gamma = model(m, kStripGamma), cross = model(m, kStripVegaCross);
+    const std::vector<double> delta = model(m, kAsianStripDelta), vega = model(m, kAsianStripVega);
+    const std::vector<double> gamma = model(m, kAsianStripGamma), cross = model(m, kAsianStripVegaCross);
     const double h = 0.0001 * (100 + 104 + 98) / 3;
     for (int k = 0; k < 3; ++k) {
         const auto along_F = moved([k](Strip& b, double x) { b.F[k] = x; });
@@ -302,8 +302,8 @@ TEST(AsianStrip, BumpsAreDerivativesOfTheValue) {
     }
     const auto along_r = moved([](Strip& b, double x) { b.r = x; });
     const auto along_rho = moved([](Strip& b, double x) { b.rho = x; });
-    EXPECT_NEAR(model(m, kStripRate)[0], reference::derivative_at(along_r, m.r + 0.00005), 1e-6);
-    EXPECT_NEAR(model(m, kStripCorrel)[0], reference::derivative_at(along_rho, m.rho + 0.00005), 1e-6);
+    EXPECT_NEAR(model(m, kAsianStripRate)[0], reference::derivative_at(along_r, m.r + 0.00005), 1e-6);
+    EXPECT_NEAR(model(m, kAsianStripCorrel)[0], reference::derivative_at(along_rho, m.rho + 0.00005), 1e-6);
     // A parallel move is the sum of the per-month ones.
     const auto parallel = moved([](Strip& b, double x) { for (double& f : b.F) f += x - 1; });
     // (the cross gammas, about h/2 x the total gamma, are the difference)
@@ -319,18 +319,18 @@ TEST(AsianStrip, ThetaShiftsEveryTimeByADay) {
     };
     Strip m = three_months();
     const double want = (value(day_later(m)) - value(m)) / kDay;
-    EXPECT_NEAR(model(m, kStripThetaNoRoll)[0], want, 1e-9);
-    EXPECT_NEAR(model(m, kStripTheta)[0], want, 1e-9);  // averaging not under way: no roll
+    EXPECT_NEAR(model(m, kAsianStripThetaNoRoll)[0], want, 1e-9);
+    EXPECT_NEAR(model(m, kAsianStripTheta)[0], want, 1e-9);  // averaging not under way: no roll
     // Averaging under way: the next fixing, in month 1 (month 0 is done), is taken at its forward.
     m = under_way();
     Strip later = day_later(m);
-    EXPECT_NEAR(model(m, kStripThetaNoRoll)[0], (value(later) - value(m)) / kDay, 1e-9);
+    EXPECT_NEAR(model(m, kAsianStripThetaNoRoll)[0], (value(later) - value(m)) / kDay, 1e-9);
     later.set_days = 26;
     later.set_price = (25 * 101 + 104) / 26.0;
-    EXPECT_NEAR(model(m, kStripTheta)[0], (value(later) - value(m)) / kDay, 1e-9);
+    EXPECT_NEAR(model(m, kAsianStripTheta)[0], (value(later) - value(m)) / kDay, 1e-9);
     // Every fixing taken: there is no fixing left to roll.
     m.set_days = 63;
-    EXPECT_NEAR(model(m, kStripTheta)[0], model(m, kStripThetaNoRoll)[0], 1e-12);
+    EXPECT_NEAR(model(m, kAsianStripTheta)[0], model(m, kAsianStripThetaNoRoll)[0], 1e-12);
 }
 
 // Every bump works on copies: the caller's arrays come back bit for bit, the t1 clamp included.
@@ -345,7 +345,7 @@ TEST(AsianStrip, InputsAreNeverWritten) {
     for (bool weighted : {false, true}) {
         Strip call = m;
         if (!weighted) call.volume.clear();
-        for (int ret = 0; ret < kStripRetTypes; ++ret) model(call, ret);
+        for (int ret = 0; ret < kAsianStripRetTypes; ++ret) model(call, ret);
         EXPECT_TRUE(same(call.F, before.F) && same(call.sigma, before.sigma) && same(call.t1, before.t1) &&
                     same(call.T, before.T) && same(call.settles, before.settles));
         EXPECT_TRUE(!weighted || same(call.volume, before.volume));
@@ -369,9 +369,9 @@ TEST(AsianStrip, RefusesWhatItCannotPrice) {
     no_days.settles[2] = 1;
     EXPECT_TRUE(priced(no_days, 0));
     EXPECT_FALSE(strip_months_valid(m.settles.data(), 0));
-    std::vector<double> many(kStripMaxMonths + 1, 20.0);
-    EXPECT_TRUE(strip_months_valid(many.data(), kStripMaxMonths));
-    EXPECT_FALSE(strip_months_valid(many.data(), kStripMaxMonths + 1));
+    std::vector<double> many(kAsianStripMaxMonths + 1, 20.0);
+    EXPECT_TRUE(strip_months_valid(many.data(), kAsianStripMaxMonths));
+    EXPECT_FALSE(strip_months_valid(many.data(), kAsianStripMaxMonths + 1));
 }
 
 TEST(AsianStrip, OutputIndexReadsRetMonthOnlyForPerMonthOutputs) {
@@ -380,10 +380,10 @@ TEST(AsianStrip, OutputIndexReadsRetMonthOnlyForPerMonthOutputs) {
         double ret_month;
         int n, want;
     } cases[] = {
-        {kStripPrice, 99, 3, 0},        {kStripRate, -1e300, 3, 0},  {kStripDelta, 1, 3, 0},
-        {kStripDelta, 3.99, 3, 2},      {kStripGamma, 4, 3, -1},     {kStripVega, 0.99, 3, -1},
-        {kStripZeros, 1e300, 3, -1},    {kStripVegaCross, 2, 2, 1},  {kStripVegaCross, -0.5, 2, -1},
-        {kStripThetaNoRoll, 0, 1, 0},
+        {kAsianStripPrice, 99, 3, 0},        {kAsianStripRate, -1e300, 3, 0},  {kAsianStripDelta, 1, 3, 0},
+        {kAsianStripDelta, 3.99, 3, 2},      {kAsianStripGamma, 4, 3, -1},     {kAsianStripVega, 0.99, 3, -1},
+        {kAsianStripZeros, 1e300, 3, -1},    {kAsianStripVegaCross, 2, 2, 1},  {kAsianStripVegaCross, -0.5, 2, -1},
+        {kAsianStripThetaNoRoll, 0, 1, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(strip_output_index(c.ret, c.ret_month, c.n), c.want) << c.ret << " " << c.ret_month;
 }
@@ -424,7 +424,7 @@ TEST(AsianStripVolume, UnderWayPricesTheRemainingMonthsByVolume) {
     const double h = 0.0001 * (100 + 104 + 98) / 3;
     Strip up = m;
     up.F[2] += h;
-    EXPECT_NEAR(model(m, kStripDelta)[2], (value(up) - value(m)) / h, 1e-12);
+    EXPECT_NEAR(model(m, kAsianStripDelta)[2], (value(up) - value(m)) / h, 1e-12);
 }
 
 TEST(AdjStripWindow, BothSidesOfEachCondition) {

@@ -67,7 +67,7 @@ std::vector<double> with(std::vector<double> tail, int ret, double ret_month) {
 
 TEST_F(StripWorksheet, EveryRetTypeIsTheModelOutputForItsMonth) {
     Args args(values);
-    for (int ret = 0; ret < kStripRetTypes; ++ret) {
+    for (int ret = 0; ret < kAsianStripRetTypes; ++ret) {
         const std::vector<double> out = model(kF, kVol, kNext, kEnd, kSettles, kTail, ret);
         for (int month = 1; month <= 3; ++month) {
             const double want = strip_output_per_month(ret) ? out[month - 1] : out[0];
@@ -85,13 +85,13 @@ TEST_F(StripWorksheet, EveryRetTypeIsTheModelOutputForItsMonth) {
 TEST_F(StripWorksheet, ShortestRangeSetsTheMonthCount) {
     Args args(values);
     const std::vector<double> two = model({100, 104}, {0.3, 0.25}, {-0.1, -0.02}, {-0.02, 0.06},
-                                          {20, 21}, kTail, kStripDelta);
+                                          {20, 21}, kTail, kAsianStripDelta);
     const Shown s = shown(call("ASTRIP", args.strip({kF, kVol, {-0.1, -0.02}, kEnd, kSettles},
-                                                    with(kTail, kStripDelta, 2))));
+                                                    with(kTail, kAsianStripDelta, 2))));
     EXPECT_EQ(s.number, two[1]);
     // Month 3 no longer exists.
     const Shown past = shown(call("ASTRIP", args.strip({kF, kVol, {-0.1, -0.02}, kEnd, kSettles},
-                                                       with(kTail, kStripDelta, 3))));
+                                                       with(kTail, kAsianStripDelta, 3))));
     EXPECT_TRUE(past.is_error);
     EXPECT_EQ(past.error, xlerrNum);
 }
@@ -146,7 +146,7 @@ TEST_F(StripWorksheet, Refusals) {
     };
     for (const Case& c : cases) {
         Args args(values);
-        std::vector<XLOPER*> a = args.strip({kF, kVol, kNext, kEnd, kSettles}, with(kTail, kStripVega, 2));
+        std::vector<XLOPER*> a = args.strip({kF, kVol, kNext, kEnd, kSettles}, with(kTail, kAsianStripVega, 2));
         a[c.arg] = c.make(values);
         const Shown s = shown(call(c.name, a));
         EXPECT_TRUE(s.is_error) << c.note;
@@ -172,7 +172,7 @@ TEST_F(StripWorksheet, TwoMonthFunctionsAgreeWithTheStrip) {
     Args args(values);
     std::vector<double> tail = kTail;
     tail[0] = 3;  // three days of month 1 taken
-    for (int ret = 0; ret < kStripRetTypes; ++ret) {
+    for (int ret = 0; ret < kAsianStripRetTypes; ++ret) {
         for (int month : {1, 2}) {
             const std::vector<double> t = with(tail, ret, month);
             const Shown strip = shown(call("ASTRIP", args.strip({{kF[1], kF[2]}, {kVol[1], kVol[2]}, {kNext[1], kNext[2]},
@@ -183,7 +183,7 @@ TEST_F(StripWorksheet, TwoMonthFunctionsAgreeWithTheStrip) {
             }
         }
     }
-    const Shown month3 = shown(call("ASTRIP2m", numbers(two_month_args(with(tail, kStripGamma, 3)))));
+    const Shown month3 = shown(call("ASTRIP2m", numbers(two_month_args(with(tail, kAsianStripGamma, 3)))));
     EXPECT_TRUE(month3.is_error && month3.error == xlerrNum);
     std::vector<double> no_days = two_month_args(tail);
     no_days[9] = 0;
@@ -211,7 +211,7 @@ TEST_F(StripWorksheet, AdjustedTwoMonthsPriceTheAdjustedWindows) {
         all.insert(all.end(), t.begin(), t.end());
         return shown(call("ASTRIP2m", numbers(all))).number;
     };
-    for (int ret : {kStripPrice, kStripVega}) {
+    for (int ret : {kAsianStripPrice, kAsianStripVega}) {
         for (const char* name : {"AdjASTRIP2m", "xAdjASTRIP2m"}) {
             // Averaging volatility equal to the contract's: nothing moves.
             EXPECT_NEAR(shown(call(name, numbers(adj_args(0.3, 0.25, 0.05, 0.2, 0.15, 0.3, with(tail, ret, 2))))).number,
@@ -235,7 +235,7 @@ TEST_F(StripWorksheet, VolumeWeightedStrip) {
     EXPECT_NEAR(equal.number, model(kF, kVol, kNext, kEnd, kSettles, kTail, 0)[0], 1e-12);
     // Monthly volumes are turned into daily ones: month k's days weigh volume[k] / days[k].
     const std::vector<double> uneven = {1000, 8400, 1100}, daily = {50, 400, 50};
-    for (int ret : {kStripPrice, kStripDelta, kStripGamma}) {
+    for (int ret : {kAsianStripPrice, kAsianStripDelta, kAsianStripGamma}) {
         std::vector<double> out(3);
         ASSERT_TRUE(asian_strip_volume(kF.data(), 100, 0.05, kVol.data(), daily.data(), 0.6, 101, kSettles.data(), 25,
                                        0.2, kNext.data(), kEnd.data(), 1, 3, ret, out.data()));
@@ -264,7 +264,7 @@ TEST_F(StripWorksheet, ArrayConstantFormulas) {
         EXPECT_TRUE(parse_formula(text, values, parsed, error)) << error;
         return shown(call(parsed.name, parsed.args));
     };
-    const double three = model(kF, kVol, kNext, kEnd, kSettles, with(kTail, kStripDelta, 2), kStripDelta)[1];
+    const double three = model(kF, kVol, kNext, kEnd, kSettles, with(kTail, kAsianStripDelta, 2), kAsianStripDelta)[1];
     EXPECT_EQ(run("ASTRIP({100;104;98},{0.3,0.25,0.35},{-0.1;-0.02;0.05},{-0.02,0.06,0.14},{20;21;22},"
                   "25,100,0.05,0.6,101,0.2,1,1,2)")
                   .number,

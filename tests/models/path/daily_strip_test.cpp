@@ -67,13 +67,13 @@ TEST(DailyStrip, OneFixedPriceDayIsTheEuropeanOption) {
             const auto euro = [&](int selector) {
                 return euro_greeks(s.S, K, T, s.r, s.r, s.vb, type, selector);
             };
-            EXPECT_NEAR(out[kStripValue], euro(kEuroValue), 1e-12);
-            EXPECT_NEAR(out[kStripDelta], euro(kEuroDelta), 1e-14);
-            EXPECT_NEAR(out[kStripGamma], euro(kEuroGamma), 1e-9 * euro(kEuroGamma));
-            EXPECT_NEAR(out[kStripVega], euro(kEuroVega), 1e-9 * euro(kEuroVega));
-            EXPECT_NEAR(out[kStripRho], euro(kEuroMinusTValue), 1e-12);
-            EXPECT_NEAR(out[kStripTheta], euro(kEuroTheta), 1e-9 * std::fabs(euro(kEuroTheta)));
-            EXPECT_EQ(out[kStripDeltaFixedStrike], out[kStripDelta]);
+            EXPECT_NEAR(out[kDailyStripValue], euro(kEuroValue), 1e-12);
+            EXPECT_NEAR(out[kDailyStripDelta], euro(kEuroDelta), 1e-14);
+            EXPECT_NEAR(out[kDailyStripGamma], euro(kEuroGamma), 1e-9 * euro(kEuroGamma));
+            EXPECT_NEAR(out[kDailyStripVega], euro(kEuroVega), 1e-9 * euro(kEuroVega));
+            EXPECT_NEAR(out[kDailyStripRho], euro(kEuroMinusTValue), 1e-12);
+            EXPECT_NEAR(out[kDailyStripTheta], euro(kEuroTheta), 1e-9 * std::fabs(euro(kEuroTheta)));
+            EXPECT_EQ(out[kDailyStripDeltaFixedStrike], out[kDailyStripDelta]);
         }
     }
 }
@@ -111,7 +111,7 @@ TEST(DailyStrip, FixedPriceStripIsTheAverageOfItsDays) {
             const double sigma = std::sqrt((c.beg * s.vb * s.vb + (h - c.beg) * s.va * s.va) / h);
             sum += bsm(s.S, s.K, h / kYear, s.r, s.r, sigma, c.type != 0);
         }
-        EXPECT_NEAR(strip_out(s)[kStripValue], sum / days, 2e-5) << c.note;
+        EXPECT_NEAR(strip_out(s)[kDailyStripValue], sum / days, 2e-5) << c.note;
     }
 }
 
@@ -130,10 +130,10 @@ TEST(DailyStrip, ForwardStartWithoutOffsetIsScaled) {
         for (int j = 1; j <= 31; ++j) sum += bsm(s.S, s.S * s.pct, j / kYear, s.r, s.r, s.va, type);
         const double want = std::exp(-s.r * s.now / kYear) * sum / 31;
         const Out11 out = strip_out(s);
-        EXPECT_NEAR(out[kStripValue], want, 1e-6) << type;
-        EXPECT_NEAR(out[kStripDelta], want / s.S, 1e-8) << type;
-        EXPECT_EQ(out[kStripGamma], 0.0);
-        EXPECT_NEAR(out[kStripTheta], s.r * out[kStripValue], 1e-15);
+        EXPECT_NEAR(out[kDailyStripValue], want, 1e-6) << type;
+        EXPECT_NEAR(out[kDailyStripDelta], want / s.S, 1e-8) << type;
+        EXPECT_EQ(out[kDailyStripGamma], 0.0);
+        EXPECT_NEAR(out[kDailyStripTheta], s.r * out[kDailyStripValue], 1e-15);
     }
 }
 
@@ -177,11 +177,11 @@ TEST(DailyStrip, ForwardStartQuadratureAgreesWithIntegration) {
         forward_start_value(S, c.B, c.k, r, vb, va, t_set, t_after, t_total, c.type, out);
         const double want = forward_start_by_integration(S, c.B, c.k, r, vb, va, t_set, t_after,
                                                          t_total, c.type != 0);
-        EXPECT_NEAR(out[kStripValue], want, 2e-6 * want) << c.note;
+        EXPECT_NEAR(out[kDailyStripValue], want, 2e-6 * want) << c.note;
         if (c.B == 0) {
             const double scaled = std::exp(-r * t_set) * bsm(S, c.k * S, t_after, r, r, va, c.type);
-            EXPECT_NEAR(out[kStripValue], scaled, 2e-6 * scaled) << c.note;
-            EXPECT_NEAR(out[kStripTheta], r * out[kStripValue], 1e-15) << c.note;
+            EXPECT_NEAR(out[kDailyStripValue], scaled, 2e-6 * scaled) << c.note;
+            EXPECT_NEAR(out[kDailyStripTheta], r * out[kDailyStripValue], 1e-15) << c.note;
         }
     }
 }
@@ -193,7 +193,7 @@ TEST(DailyStrip, QuadratureFactorIsOneConstant) {
     double at_expiry[kOstripOutputs], later[kOstripOutputs];
     forward_start_value(100, 2, 0.98, 0.0, 0.3, 0.25, 0.2, 0.1, 0.1, 1, at_expiry);
     forward_start_value(100, 2, 0.98, 0.0, 0.3, 0.25, 0.2, 0.1, 0.3, 1, later);
-    for (int i = 0; i < kStripRho; ++i) EXPECT_EQ(at_expiry[i], later[i]) << i;
+    for (int i = 0; i < kDailyStripRho; ++i) EXPECT_EQ(at_expiry[i], later[i]) << i;
 }
 
 // A put whose set strike is not positive at any node is worth nothing; a call then is worth the
@@ -203,8 +203,8 @@ TEST(DailyStrip, ForwardStartStrikeNotPositive) {
     const double S = 50, r = 0.03, t_set = 0.1, t_after = 0.05;
     forward_start_value(S, -1000, 1.0, r, 0.2, 0.2, t_set, t_after, t_set + t_after, 0, put);
     forward_start_value(S, -1000, 1.0, r, 0.2, 0.2, t_set, t_after, t_set + t_after, 1, call);
-    EXPECT_EQ(put[kStripValue], 0.0);
-    EXPECT_NEAR(call[kStripValue], std::exp(-r * (t_set + t_after)) * S * (1 - 1e-6), 1e-4);
+    EXPECT_EQ(put[kDailyStripValue], 0.0);
+    EXPECT_NEAR(call[kDailyStripValue], std::exp(-r * (t_set + t_after)) * S * (1 - 1e-6), 1e-4);
 }
 
 // Days on or before the setting date with PctIndex 1 (or no setting date ahead) are worth their
@@ -234,8 +234,8 @@ TEST(DailyStrip, ForwardStartDaysBeforeSettingAreIntrinsic) {
         s.pct = c.pct;
         s.type = c.type;
         const Out11 out = strip_out(s);
-        EXPECT_NEAR(out[kStripValue], c.value, 1e-12) << c.note;
-        EXPECT_NEAR(out[kStripDeltaFixedStrike], c.delta, 1e-12) << c.note;
+        EXPECT_NEAR(out[kDailyStripValue], c.value, 1e-12) << c.note;
+        EXPECT_NEAR(out[kDailyStripDeltaFixedStrike], c.delta, 1e-12) << c.note;
     }
 }
 
@@ -253,7 +253,7 @@ TEST(DailyStrip, ForwardStartDayOnSettingIsExpectedIntrinsic) {
     const double t_set = s.now / kYear;
     const double want = forward_start_by_integration(s.S, s.basis, s.pct, s.r, s.vb, s.va, t_set,
                                                      0.00002, t_set, true);
-    EXPECT_NEAR(strip_out(s)[kStripValue], want, 2e-6 * want);
+    EXPECT_NEAR(strip_out(s)[kDailyStripValue], want, 2e-6 * want);
 }
 
 // The four revalued outputs against what they must be: on a one-day fixed-price strip the
@@ -264,11 +264,11 @@ TEST(DailyStrip, Ostrip2RevaluedOutputs) {
     s.beg = s.end = 50;
     const Out11 out = strip2_out(s);
     const double T = 50 / kYear;
-    EXPECT_NEAR(out[kStripVolBefore], out[kStripVega], 1e-5 * out[kStripVega]);
-    EXPECT_EQ(out[kStripVolAfter], 0.0);
-    EXPECT_EQ(out[kStripBasisOffset], 0.0);
+    EXPECT_NEAR(out[kDailyStripVolBefore], out[kDailyStripVega], 1e-5 * out[kDailyStripVega]);
+    EXPECT_EQ(out[kDailyStripVolAfter], 0.0);
+    EXPECT_EQ(out[kDailyStripBasisOffset], 0.0);
     const double decay = euro_greeks(s.S, s.K, T, s.r, s.r, s.vb, 1, kEuroDeltaDecay);
-    EXPECT_NEAR(out[kStripDeltaRoll], decay, 0.02 * std::fabs(decay));
+    EXPECT_NEAR(out[kDailyStripDeltaRoll], decay, 0.02 * std::fabs(decay));
     for (int i = 0; i < kOstripOutputs; ++i) EXPECT_EQ(out[i], strip_out(s)[i]) << i;
 
     // Forward start without offset: nothing depends on the volatility before setting.
@@ -278,15 +278,15 @@ TEST(DailyStrip, Ostrip2RevaluedOutputs) {
     f.beg = 1;
     f.end = 31;
     const Out11 fwd = strip2_out(f);
-    EXPECT_EQ(fwd[kStripVolBefore], 0.0);
-    EXPECT_EQ(fwd[kStripVolAfter], fwd[kStripVega]);
+    EXPECT_EQ(fwd[kDailyStripVolBefore], 0.0);
+    EXPECT_EQ(fwd[kDailyStripVolAfter], fwd[kDailyStripVega]);
 
     // With an offset, a larger offset lowers a call and the volatility before setting matters.
     f.basis = 2;
     const Out11 offset = strip2_out(f);
-    EXPECT_LT(offset[kStripBasisOffset], 0.0);
-    EXPECT_GT(offset[kStripBasisOffset], -1.0);
-    EXPECT_GT(offset[kStripVolBefore], 0.0);
+    EXPECT_LT(offset[kDailyStripBasisOffset], 0.0);
+    EXPECT_GT(offset[kDailyStripBasisOffset], -1.0);
+    EXPECT_GT(offset[kDailyStripVolBefore], 0.0);
 }
 
 // The direct-call form counts fixed-price days from the setting date: the same strip as the
@@ -365,7 +365,7 @@ TEST(DailyStrip, DayBoundsAndEmptyStrips) {
     empty.flag = 1;
     empty.beg = 10;
     empty.end = 9;
-    EXPECT_EQ(strip_out(empty)[kStripValue], 0.0);
+    EXPECT_EQ(strip_out(empty)[kDailyStripValue], 0.0);
 }
 
 }  // namespace
